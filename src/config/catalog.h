@@ -1,0 +1,21 @@
+// The 25 sections in text-file order, and the way back from a keyword index to its setting.
+#pragma once
+
+#include <span>
+
+#include "config/layout.h"
+
+namespace dravlo::config {
+
+std::span<const Section* const> Sections();
+
+// The setting a keyword names: the line and the element of it.
+struct KeywordTarget {
+  const Line* line = nullptr;  // null for an index with no setting (275, 424, 476)
+  int element = 0;
+};
+
+// For a keyword index 1 to 487; anything else gives a target without a line.
+KeywordTarget TargetOf(int keyword);
+
+}  // namespace dravlo::config

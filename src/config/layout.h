@@ -1,0 +1,167 @@
+// The vocabulary in which every setting of the configuration block is described, once, as data.
+//
+// A section table is a list of `Line`s in the order the text file shows them. The export walks
+// the lines and formats each value through config/codec; the import finds the line by keyword
+// index and stores through the same codec. No setting has reader or writer code of its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace dravlo::config {
+
+// How a field lies in the block and which value kind writes and reads it.
+enum class FieldKind : std::uint8_t {
+  Byte,         // unsigned 8 bits, decimal
+  Word,         // unsigned 16 bits, decimal
+  Int16,        // signed 16 bits, decimal with sign
+  Int32,        // signed 32 bits, decimal with sign
+  Bool,         // True / False
+  Char,         // one character of the code page
+  Text,         // length byte + capacity characters
+  Hex2,         // Byte written as $ and 2 hexadecimal digits
+  Hex4,         // Word written as $ and 4 hexadecimal digits
+  Hex8,         // 32 bits written as $ and 8 hexadecimal digits
+  HexBytes,     // count byte + capacity data bytes, written as digit pairs
+  NodeAddress,  // four Words zone, net, node, point
+};
+
+// How a Text field is written and read back.
+enum class TextForm : std::uint8_t {
+  None,            // not a text
+  Plain,           // written as stored; the word read is stored as is
+  Underscore,      // blanks written as `_`; `_` reads back as a blank
+  NeverEmpty,      // as Underscore, and an empty text is written as a single `_`
+  NeverEmptyOrNone,  // as NeverEmpty, and a text read back as exactly one blank becomes empty
+  PlainMarked,     // as Plain, but an empty text is written as `_` and blanks as `_`;
+                   // the word `_` alone reads back as an empty text
+  Separator,       // a Text[1] separator: the first character of the word, always length 1;
+                   // no word stores a blank
+};
+
+struct Field {
+  FieldKind kind;
+  std::uint8_t capacity = 0;  // Text and HexBytes only
+  TextForm form = TextForm::None;
+};
+
+inline constexpr Field kByte{FieldKind::Byte};
+inline constexpr Field kWord{FieldKind::Word};
+inline constexpr Field kInt16{FieldKind::Int16};
+inline constexpr Field kInt32{FieldKind::Int32};
+inline constexpr Field kBool{FieldKind::Bool};
+inline constexpr Field kChar{FieldKind::Char};
+inline constexpr Field kHex2{FieldKind::Hex2};
+inline constexpr Field kHex4{FieldKind::Hex4};
+inline constexpr Field kHex8{FieldKind::Hex8};
+inline constexpr Field kNodeAddress{FieldKind::NodeAddress};
+inline constexpr Field kSeparator{FieldKind::Text, 1, TextForm::Separator};
+
+constexpr Field PlainText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::Plain};
+}
+constexpr Field UnderscoreText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::Underscore};
+}
+constexpr Field NeverEmptyText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::NeverEmpty};
+}
+constexpr Field NeverEmptyOrNoneText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::NeverEmptyOrNone};
+}
+constexpr Field PlainMarkedText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::PlainMarked};
+}
+constexpr Field HexBytes(std::uint8_t capacity) { return {FieldKind::HexBytes, capacity}; }
+
+// One value of a line: where it lies inside its element, and its field.
+struct Token {
+  std::uint16_t offset;
+  Field field;
+};
+
+// Where the import takes a single-value line's value from.
+enum class Source : std::uint8_t {
+  FirstWord,   // the first word of the value
+  RestOfLine,  // the rest of the line after the keyword, leading blanks removed
+};
+
+// Whether a blank follows the last token of a multi-token line.
+enum class Trailing : std::uint8_t { None, Blank };
+
+// One line of the text file, or an array of lines (one per element, consecutive keywords).
+struct Line {
+  std::uint16_t keyword;  // keyword index of the first element
+  std::uint16_t offset;   // offset of the first element in the block
+  Token single{0, kByte};          // the field of a single-value line
+  std::span<const Token> tokens{};  // the tokens of a multi-token line; empty for single
+  Source source = Source::FirstWord;
+  Trailing trailing = Trailing::None;
+  bool dollarsDropped = false;  // every `$` is deleted from the whole value before its words
+  bool wholeLine = false;       // tokens come from the whole physical line, not its first 255
+  std::uint8_t elements = 1;
+  std::uint16_t stride = 0;  // bytes between elements
+
+  constexpr bool IsMultiToken() const { return !tokens.empty(); }
+  constexpr std::span<const Token> Tokens() const {
+    return tokens.empty() ? std::span<const Token>(&single, 1) : tokens;
+  }
+  constexpr std::uint16_t ElementOffset(int element) const {
+    return static_cast<std::uint16_t>(offset + stride * element);
+  }
+};
+
+// A setting on a line of its own.
+constexpr Line Setting(std::uint16_t keyword, std::uint16_t offset, Field field,
+                       Source source = Source::FirstWord) {
+  return Line{.keyword = keyword, .offset = offset, .single = {0, field}, .source = source};
+}
+
+// Several values after one keyword.
+constexpr Line Record(std::uint16_t keyword, std::uint16_t offset, std::span<const Token> tokens,
+                      Trailing trailing = Trailing::None) {
+  return Line{.keyword = keyword, .offset = offset, .tokens = tokens, .trailing = trailing};
+}
+
+// `elements` settings of one field, `stride` bytes apart, keywords keyword, keyword + 1, ...
+constexpr Line Array(std::uint16_t keyword, std::uint8_t elements, std::uint16_t offset,
+                     std::uint16_t stride, Field field) {
+  return Line{.keyword = keyword,
+              .offset = offset,
+              .single = {0, field},
+              .elements = elements,
+              .stride = stride};
+}
+
+// `elements` records of several tokens each, `stride` bytes apart.
+constexpr Line RecordArray(std::uint16_t keyword, std::uint8_t elements, std::uint16_t offset,
+                           std::uint16_t stride, std::span<const Token> tokens,
+                           Trailing trailing = Trailing::None) {
+  return Line{.keyword = keyword,
+              .offset = offset,
+              .tokens = tokens,
+              .trailing = trailing,
+              .elements = elements,
+              .stride = stride};
+}
+
+// The value of a line with every `$` deleted before its words are taken.
+constexpr Line DollarsDropped(Line line) {
+  line.dollarsDropped = true;
+  return line;
+}
+
+// A line whose tokens are taken from the whole physical line (records longer than 255).
+constexpr Line WholeLine(Line line) {
+  line.wholeLine = true;
+  return line;
+}
+
+// A section of the text file: its heading and its lines in order.
+struct Section {
+  std::string_view heading;
+  std::span<const Line> lines;
+};
+
+}  // namespace dravlo::config

@@ -1,0 +1,37 @@
+#include "platform/clock.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+namespace dravlo::platform {
+namespace {
+
+Date FromTm(const std::tm& parts) { return {parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900}; }
+
+bool IsDecimal(std::string_view text) {
+  if (text.empty() || text.size() > 18) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+Date DateOfEpochSeconds(long long seconds) {
+  std::time_t instant = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  gmtime_r(&instant, &parts);
+  return FromTm(parts);
+}
+
+Date Today() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch != nullptr && IsDecimal(epoch)) return DateOfEpochSeconds(std::atoll(epoch));
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return FromTm(parts);
+}
+
+}  // namespace dravlo::platform

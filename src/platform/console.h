@@ -1,0 +1,45 @@
+// The console: every message goes to standard output, every line end is CR LF.
+//
+// Output is gathered and written out at each line end (and as it comes when the console is a
+// terminal, so the import's counter moves). A write that fails ends the run at once: the error's
+// number and text go to standard error and become the exit code. Nothing is written to a file
+// between a line end and its flush, so a console that cannot be written never lets a run go on
+// to touch a file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dravlo::platform {
+
+class Console {
+ public:
+  // `fd` < 0 keeps everything in `Captured()` (for tests); `utf8` converts code-page text.
+  Console(int fd, bool utf8, bool interactive);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Standard output, UTF-8 when the locale's character set is, interactive when a terminal.
+  static Console ForStandardOutput();
+
+  void Write(std::string_view bytes);          // bytes as they are (names, messages)
+  void WriteCodePage(std::string_view text);   // code page 865 text, converted on UTF-8
+  void LineEnd();                              // CR LF, then flush
+  void Progress(std::string_view bytes);       // shown at once on a terminal
+  void Flush();
+
+  const std::string& Captured() const { return captured_; }
+
+ private:
+  int fd_;
+  bool utf8_;
+  bool interactive_;
+  std::string pending_;
+  std::string captured_;
+};
+
+// Whether the locale (LC_ALL, LC_CTYPE, LANG) uses UTF-8.
+bool LocaleIsUtf8();
+
+}  // namespace dravlo::platform

@@ -1,0 +1,23 @@
+#include "platform/io_error.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace dravlo::platform {
+
+std::string IoErrorReport(int error) {
+  return "I/O error " + std::to_string(error) + ": " + std::strerror(error);
+}
+
+int IoExitCode(int error) { return error > 0 && error < 256 ? error : 1; }
+
+void EndWithIoError(int error) {
+  std::string report = "dravlo: " + IoErrorReport(error) + "\n";
+  ssize_t ignored = write(STDERR_FILENO, report.data(), report.size());
+  (void)ignored;
+  std::_Exit(IoExitCode(error));
+}
+
+}  // namespace dravlo::platform

@@ -1,0 +1,18 @@
+// The end of a run by an I/O error that no step tests for.
+#pragma once
+
+#include <string>
+
+namespace dravlo::platform {
+
+// "I/O error N: text" for the error number N.
+std::string IoErrorReport(int error);
+
+// Writes the report to standard error and ends the process with N as exit code (1 when N does
+// not fit an exit code). Used where the console itself can no longer be written.
+[[noreturn]] void EndWithIoError(int error);
+
+// The exit code for the error number N.
+int IoExitCode(int error);
+
+}  // namespace dravlo::platform

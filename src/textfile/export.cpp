@@ -1,0 +1,106 @@
+#include "textfile/export.h"
+
+#include "config/catalog.h"
+#include "config/codec.h"
+#include "config/container.h"
+#include "textfile/keywords.h"
+
+namespace dravlo::textfile {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kRuler = "%------------------| |-->";
+constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void AppendLine(std::string& out, std::string_view text) {
+  out.append(text);
+  out.append(kLineEnd);
+}
+
+void AppendHead(std::string& out, const config::ConfigRecord& record, std::string_view configName,
+                std::string_view textName, const platform::Date& date) {
+  AppendLine(out, "%");
+  // \xFE: character 254 of the code page, a small square, written as that byte.
+  AppendLine(out, "% --- DRAVLO \xFE Corvane easy configuration \xFE Another Corvane utility ---");
+  AppendLine(out, "%");
+  out.append("% Configuration Exported from ").append(configName).append(" Version ");
+  AppendLine(out, record.Text(config::kVersionTextOffset));
+  const std::string_view month = date.month >= 1 && date.month <= 12 ? kMonths[date.month - 1] : "";
+  out.append("% Exported ").append(std::to_string(date.day)).append("-").append(month);
+  AppendLine(out, "-" + std::to_string(date.year));
+  AppendLine(out, "%");
+  AppendLine(out, "% NO RANGECHECK ON IMPORT - PLEASE BE CAREFUL!!!");
+  AppendLine(out, "%");
+  AppendLine(out, "% Empty lines, and lines starting with % is comments");
+  AppendLine(out, "%");
+  AppendLine(out, "");
+  AppendLine(out, "%");
+  out.append("% To Import from this file: DRAVLO15 I ").append(configName).append(" ");
+  AppendLine(out, textName);
+  AppendLine(out, "%");
+  AppendLine(out, "% When Importing, DRAVLO read the config-file and substitutes with options");
+  AppendLine(out, "% from this file. So you only have to set the options you wish to configure");
+  AppendLine(out, "% easily. The best solution is to first Export, Then change what is needed");
+  AppendLine(out, "% in this file and finally Import back to the config-file.");
+  AppendLine(out, "%");
+  AppendLine(out, "");
+}
+
+void AppendHeading(std::string& out, std::string_view name) {
+  AppendLine(out, "");
+  out.append("% ");
+  AppendLine(out, name);
+  AppendLine(out, kRuler);
+}
+
+void AppendSection(std::string& out, const config::ConfigRecord& record,
+                   const config::Section& section) {
+  AppendHeading(out, section.heading);
+  for (const config::Line& line : section.lines) {
+    for (int element = 0; element < line.elements; ++element) {
+      out.append(KeywordText(line.keyword + element));
+      config::AppendValueText(record, line, element, out);
+      out.append(kLineEnd);
+    }
+  }
+}
+
+}  // namespace
+
+std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
+                       std::string_view textName, const platform::Date& date) {
+  std::string out;
+  out.reserve(64 * 1024);
+  AppendHead(out, record, configName, textName, date);
+  for (const config::Section* section : config::Sections()) AppendSection(out, record, *section);
+  AppendLine(out, "");
+  return out;
+}
+
+platform::Status RunExport(const platform::FileName& configName,
+                           const platform::FileName& textName, platform::Console& console) {
+  config::ConfigRecord record;
+  if (auto stop = config::LoadConfig(configName, "Error while reading", record, console))
+    return stop;
+
+  const std::string configPath = platform::ResolveName(configName);
+  const std::string textPath = platform::ResolveName(textName);
+  // Creating the text file would destroy the configuration just read.
+  if (platform::SameFile(configPath, textPath))
+    return platform::FatalStop("Text file and configuration file are the same file: " +
+                               textName.shown);
+
+  platform::TextFileWriter file;
+  if (!file.Create(textPath)) return platform::OpeningStop(textName.shown);
+  console.Write("Exporting : ");
+  console.Write(textName.shown);
+  console.LineEnd();
+
+  const std::string text = ExportText(record, configName.shown, textName.shown, platform::Today());
+  if (int error = file.Write(text); error != 0) return platform::IoStop(error);
+  if (int error = file.Close(); error != 0) return platform::IoStop(error);
+  return std::nullopt;
+}
+
+}  // namespace dravlo::textfile

@@ -1,0 +1,51 @@
+// Runs the built dravlo binary in a fresh temporary directory, with LC_ALL=C and a fixed
+// SOURCE_DATE_EPOCH, and captures its console bytes and exit code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dravlo::testing {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // standard output, bytes as written
+  std::string errors;  // standard error
+};
+
+struct RunOptions {
+  std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
+  std::string stdoutPath;     // standard output to this file instead of the capture
+  long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+};
+
+// 2 December 2026, 00:00:00 UTC.
+inline constexpr const char* kFixedEpoch = "1796169600";
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  RunResult Run(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+  std::filesystem::path PathOf(const std::string& name) const { return directory_ / name; }
+  void WriteFile(const std::string& name, std::string_view bytes) const;
+  std::string ReadFile(const std::string& name) const;
+  bool Exists(const std::string& name) const { return std::filesystem::exists(PathOf(name)); }
+  // The names in the directory, sorted.
+  std::vector<std::string> Listing() const;
+
+  std::filesystem::path directory_;
+};
+
+// The banner as the console shows it under LC_ALL=C.
+std::string BannerBytes();
+// The usage text.
+std::string UsageBytes();
+
+}  // namespace dravlo::testing
