@@ -91,21 +91,29 @@ void AppendToken(const ConfigRecord& record, std::size_t at, const Field& field,
   }
 }
 
-std::string ReadText(std::string_view word, TextForm form) {
-  switch (form) {
+// Stores a text read from `word` by its form, cut to the field's capacity.
+void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::string_view word) {
+  switch (field.form) {
     case TextForm::None:
     case TextForm::Plain:
-      return std::string(word);
+      record.SetText(at, field.capacity, word);
+      return;
+    case TextForm::PlainMarked:
+      record.SetText(at, field.capacity, word == "_" ? std::string_view() : word);
+      return;
+    case TextForm::Separator:
+      record.SetText(at, field.capacity, word.empty() ? std::string_view(" ") : word.substr(0, 1));
+      return;
     case TextForm::Underscore:
     case TextForm::NeverEmpty:
     case TextForm::NeverEmptyOrNone:
-      return text::UnderscoreValue(word);
-    case TextForm::PlainMarked:
-      return word == "_" ? std::string() : std::string(word);
-    case TextForm::Separator:
-      return std::string(1, word.empty() ? kBlank : word.front());
+      break;
   }
-  return {};
+  record.SetText(at, field.capacity, word);
+  const std::size_t length = record.Byte(at);
+  for (std::size_t i = 1; i <= length; ++i)
+    if (record.Byte(at + i) == kUnderscore) record.SetByte(at + i, kBlank);
+  if (field.form == TextForm::NeverEmptyOrNone && record.Text(at) == " ") record.SetByte(at, 0);
 }
 
 void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacity,
@@ -155,13 +163,9 @@ void StoreToken(ConfigRecord& record, std::size_t at, const Field& field, bool i
       record.SetByte(at, static_cast<std::uint8_t>(letter));
       return;
     }
-    case FieldKind::Text: {
-      std::string value = ReadText(word, field.form);
-      if (value.size() > field.capacity) value.resize(field.capacity);
-      if (field.form == TextForm::NeverEmptyOrNone && value == " ") value.clear();
-      record.SetText(at, field.capacity, value);
+    case FieldKind::Text:
+      StoreText(record, at, field, word);
       return;
-    }
     case FieldKind::Hex2:
       record.SetByte(at, static_cast<std::uint8_t>(HexOf(word)));
       return;

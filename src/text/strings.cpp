@@ -6,25 +6,11 @@
 namespace dravlo::text {
 namespace {
 
-constexpr std::array<unsigned char, 256> MakeUpperTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
-  // Code page 865: ü é ä å ç æ ö ø ñ.
-  constexpr unsigned char kNational[][2] = {{129, 154}, {130, 144}, {132, 142},
-                                            {134, 143}, {135, 128}, {145, 146},
-                                            {148, 153}, {155, 157}, {164, 165}};
-  for (const auto& pair : kNational) table[pair[0]] = pair[1];
-  return table;
+bool IsSpace(char c) {
+  return c == kBlank || c == kTab;
 }
 
-constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
-
-bool IsSpace(char c) { return c == kBlank || c == kTab; }
-
 }  // namespace
-
-char UpperChar(char c) { return static_cast<char>(kUpper[static_cast<unsigned char>(c)]); }
 
 std::string UpperText(std::string_view s) {
   std::string result(s);
@@ -43,17 +29,17 @@ std::string_view TrimRight(std::string_view s) {
 }
 
 std::string_view WordReader::Next() {
-  std::size_t start = 0;
-  while (start < rest_.size() && IsSpace(rest_[start])) ++start;
-  if (start == rest_.size()) {
+  const char* at = rest_.data();
+  const char* const end = at + rest_.size();
+  while (at != end && (*at == kBlank || *at == kTab)) ++at;
+  if (at == end) {
     rest_ = {};
     return {};
   }
-  std::size_t end = rest_.find(kBlank, start);
-  if (end == std::string_view::npos) end = rest_.size();
-  std::string_view word = rest_.substr(start, end - start);
-  rest_.remove_prefix(end);
-  return word.substr(0, kMaxWordLength);
+  const char* const start = at;
+  while (at != end && *at != kBlank) ++at;
+  rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
+  return std::string_view(start, std::min(static_cast<std::size_t>(at - start), kMaxWordLength));
 }
 
 std::string_view WordAt(std::string_view s, int k) {
@@ -92,6 +78,8 @@ std::string ReplaceChars(std::string_view s, const CharSet& set, char replacemen
   return result;
 }
 
-std::string Repeat(char c, std::size_t n) { return std::string(std::min(n, kMaxRepeat), c); }
+std::string Repeat(char c, std::size_t n) {
+  return std::string(std::min(n, kMaxRepeat), c);
+}
 
 }  // namespace dravlo::text

@@ -2,6 +2,7 @@
 // Only the blank (32) and the tab (9) separate words, and only the blank ends one.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <string>
@@ -32,8 +33,25 @@ class CharSet {
   std::bitset<256> bits_;
 };
 
+namespace detail {
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c - 'a' + 'A');
+  // Code page 865: ü é ä å ç æ ö ø ñ.
+  constexpr unsigned char kNational[][2] = {{129, 154}, {130, 144}, {132, 142},
+                                            {134, 143}, {135, 128}, {145, 146},
+                                            {148, 153}, {155, 157}, {164, 165}};
+  for (const auto& pair : kNational) table[pair[0]] = pair[1];
+  return table;
+}
+inline constexpr std::array<unsigned char, 256> kUpper = MakeUpperTable();
+}  // namespace detail
+
 // a..z and the nine national letters of code page 865 to their capitals; all else unchanged.
-char UpperChar(char c);
+inline char UpperChar(char c) {
+  return static_cast<char>(detail::kUpper[static_cast<unsigned char>(c)]);
+}
 std::string UpperText(std::string_view s);
 
 // Leading / trailing blanks removed (character 32 only; tabs stay).

@@ -50,7 +50,13 @@ std::int64_t SignedNumberValue(std::string_view text) {
 
 std::string_view FlagText(std::uint8_t value) { return value != 0 ? "True" : "False"; }
 
-std::uint8_t FlagValue(std::string_view text) { return UpperText(text) == "TRUE" ? 1 : 0; }
+std::uint8_t FlagValue(std::string_view text) {
+  constexpr std::string_view kTrue = "TRUE";
+  if (text.size() != kTrue.size()) return 0;
+  for (std::size_t i = 0; i < kTrue.size(); ++i)
+    if (UpperChar(text[i]) != kTrue[i]) return 0;
+  return 1;
+}
 
 std::string UnderscoreText(std::string_view stored) {
   return ReplaceChars(stored, CharSet(" "), '_');

@@ -21,32 +21,38 @@ bool IsComment(std::string_view line) {
 }
 
 // The keyword index of a line's first word.
-int KeywordOf(std::string_view line) {
-  std::string_view word = text::WordAt(line, 1);
+int KeywordOf(std::string_view word) {
   std::array<char, text::kMaxWordLength> upper;
   for (std::size_t i = 0; i < word.size(); ++i) upper[i] = text::UpperChar(word[i]);
   return LookupKeyword(std::string_view(upper.data(), word.size()));
 }
 
-// The line with every tab as eight blanks (cut to 255 unless `whole`) and its first word
-// deleted. The blanks before the keyword are dropped as well: nothing that reads the rest of a
-// line (its words, or its text with leading blanks removed) can see them.
-std::string_view RestOf(std::string_view line, bool whole, std::string& buffer) {
+// The line after its first word `keyword` (a view into it), with every tab as eight blanks
+// and cut where the whole line with its tabs expanded reaches 255 characters, unless `whole`.
+// The blanks before the keyword and the keyword itself are left out: nothing that reads the
+// rest of a line (its words, or its text with leading blanks removed) can see them. A keyword
+// that was found holds no tab, so only what stands before it and after it needs expanding.
+std::string_view RestOf(std::string_view line, std::string_view keyword, bool whole,
+                        std::string& buffer) {
+  const auto start = static_cast<std::size_t>(keyword.data() - line.data());
+  std::size_t expanded = keyword.size();
+  for (std::size_t i = 0; i < start; ++i) expanded += line[i] == text::kTab ? kTabWidth : 1;
+  const std::string_view after = line.substr(start + keyword.size());
+
+  const std::size_t room = whole                       ? std::string_view::npos
+                           : expanded < kMaxLineLength ? kMaxLineLength - expanded
+                                                       : 0;
+  if (after.find(text::kTab) == std::string_view::npos) return after.substr(0, room);
   buffer.clear();
-  for (char c : line) {
+  for (char c : after) {
+    if (buffer.size() >= room) break;
     if (c == text::kTab) {
       buffer.append(kTabWidth, text::kBlank);
     } else {
       buffer.push_back(c);
     }
-    if (!whole && buffer.size() >= kMaxLineLength) break;
   }
-  if (!whole && buffer.size() > kMaxLineLength) buffer.resize(kMaxLineLength);
-  std::string_view expanded = buffer;
-  std::size_t start = expanded.find_first_not_of(text::kBlank);
-  if (start == std::string_view::npos) return {};
-  std::size_t end = expanded.find(text::kBlank, start);
-  return end == std::string_view::npos ? std::string_view() : expanded.substr(end);
+  return std::string_view(buffer).substr(0, room);
 }
 
 class ConsoleProgress final : public ImportObserver {
@@ -84,9 +90,11 @@ bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObser
     counter = static_cast<std::int16_t>(counter + 1);
     if (observer != nullptr) observer->LineRead(counter);
     const std::string_view line = physical.substr(0, kMaxLineLength);
-    if (text::WordAt(line, 1).empty() || IsComment(line)) continue;
+    if (IsComment(line)) continue;
+    const std::string_view firstWord = text::WordAt(line, 1);
+    if (firstWord.empty()) continue;
 
-    const int keyword = KeywordOf(line);
+    const int keyword = KeywordOf(firstWord);
     if (keyword == kNoKeyword) {
       if (observer != nullptr) observer->UnknownKeyword(counter, line);
       allFound = false;
@@ -99,16 +107,16 @@ bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObser
     }
     const bool whole = target.line->wholeLine;
     config::StoreValue(record, *target.line, target.element,
-                       RestOf(whole ? physical : line, whole, buffer));
+                       RestOf(whole ? physical : line, firstWord, whole, buffer));
   }
   return allFound;
 }
 
-platform::Status RunImport(const platform::FileName& configName,
-                           const platform::FileName& textName, platform::Console& console) {
+platform::Status RunImport(const platform::FileName& configName, const platform::FileName& textName,
+                           platform::Console& console) {
   config::ConfigRecord record;
-  if (auto stop = config::LoadConfig(configName, "Error while reading old configuration", record,
-                                     console))
+  if (auto stop =
+          config::LoadConfig(configName, "Error while reading old configuration", record, console))
     return stop;
 
   platform::WholeFile file = platform::ReadWholeFile(platform::ResolveName(textName));

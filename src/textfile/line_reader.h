@@ -11,13 +11,13 @@ inline constexpr std::size_t kMaxLineLength = 255;
 
 class LineReader {
  public:
-  explicit LineReader(std::string_view text) : rest_(text) {}
+  // Nothing after the first Ctrl-Z is read.
+  explicit LineReader(std::string_view text);
   // The next physical line, whole; false at the end of the file.
   bool Next(std::string_view& line);
 
  private:
   std::string_view rest_;
-  bool ended_ = false;
 };
 
 }  // namespace dravlo::textfile

@@ -1,21 +1,161 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <string>
+#include <vector>
 
 #include "cli/cli_harness.h"
+#include "support/config_builder.h"
 
 namespace dravlo::testing {
 namespace {
 
 using ShellTest = CliTest;
 
+const std::string kReading = "Reading   : CORVANE.CFG\r\n";
+const std::string kExporting = "Exporting : CONFIG.TXT\r\n";
+// A one-line text file read by the import: the counter shows 1, then is wiped.
+const std::string kImportingOneLine =
+    "Importing : CONFIG.TXT      \b\b\b\b   1\b\b\b\b    \r\nWriting   : CORVANE.CFG\r\n";
+
+std::string SampleConfig() {
+  return BytesOf(ConfigBuilder().Lines("C_Menus 12\n").Build());
+}
+
 TEST_F(ShellTest, WrongArgumentCountsAndCommandsShowTheUsage) {
+  // A usable configuration lies ready, so a call that wrongly ran would show or change something.
+  const std::string config = SampleConfig();
+  WriteFile("CORVANE.CFG", config);
   const std::vector<std::vector<std::string>> calls = {
-      {}, {"E", "a", "b", "c"}, {"x"}, {"\x82"}, {""}};
+      {},
+      {"E", "a", "b", "c"},
+      {"I", "CORVANE.CFG", "CONFIG.TXT", "extra"},
+      {"x"},
+      {""},
+      {" E"},         // the first character is a blank, not the letter after it
+      {"\x82"},       // é upper-cases to É (144), which is no command
+      {"\x82xport"},  // only the first character counts
+      {"\x90"},       // É as typed
+      {"Q", "CORVANE.CFG"},
+  };
   for (const auto& call : calls) {
+    SCOPED_TRACE(::testing::PrintToString(call));
     RunResult result = Run(call);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, BannerBytes() + UsageBytes());
+    EXPECT_EQ(Listing(), std::vector<std::string>{"CORVANE.CFG"});
+    EXPECT_EQ(ReadFile("CORVANE.CFG"), config);
   }
+}
+
+TEST_F(ShellTest, TheFirstLetterInAnyCaseSelectsExportOrImport) {
+  const std::string config = SampleConfig();
+  for (const std::string command : {"E", "e", "Ex", "export", "eXPORT"}) {
+    SCOPED_TRACE(command);
+    std::filesystem::remove(PathOf("CONFIG.TXT"));
+    WriteFile("CORVANE.CFG", config);
+    RunResult result = Run({command});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, BannerBytes() + kReading + kExporting + "\r\n");
+    EXPECT_TRUE(ReadFile("CONFIG.TXT").starts_with("%\r\n"));
+    EXPECT_EQ(ReadFile("CORVANE.CFG"), config);
+  }
+  for (const std::string command : {"I", "i", "Import", "iMPORT"}) {
+    SCOPED_TRACE(command);
+    WriteFile("CORVANE.CFG", config);
+    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+    RunResult result = Run({command});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, BannerBytes() + kReading + kImportingOneLine + "\r\n");
+    EXPECT_EQ(static_cast<unsigned char>(ReadFile("CORVANE.CFG").at(333)), 31);
+  }
+}
+
+TEST_F(ShellTest, NamesAreUpperCasedAndCutTo80Characters) {
+  // Too long a name is shown and looked for as its first 80 characters.
+  RunResult missing = Run({"E", std::string(81, 'a')});
+  EXPECT_EQ(missing.exitCode, 1);
+  const std::string cut(80, 'A');
+  EXPECT_EQ(missing.output, BannerBytes() + "Reading   : " + cut + "\r\n\r\nError opening: " + cut +
+                                "\r\n" + UsageBytes());
   EXPECT_TRUE(Listing().empty());
+
+  const std::string configOnDisk = "CFG" + std::string(77, 'X');
+  WriteFile(configOnDisk, SampleConfig());
+  RunResult longNames = Run({"e", "cfg" + std::string(77, 'x') + "-ignored", std::string(85, 't')});
+  EXPECT_EQ(longNames.exitCode, 0);
+  EXPECT_EQ(longNames.output, BannerBytes() + "Reading   : " + configOnDisk + "\r\n" +
+                                  "Exporting : " + std::string(80, 'T') + "\r\n\r\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{configOnDisk, std::string(80, 'T')}));
+
+  // The import reads the text file named third into the configuration named second.
+  WriteFile("A.CFG", SampleConfig());
+  WriteFile("B.TXT", "C_Menus 31\r\n");
+  RunResult import = Run({"I", "a.cfg", "b.txt"});
+  EXPECT_EQ(import.exitCode, 0);
+  EXPECT_EQ(import.output, BannerBytes() +
+                               "Reading   : A.CFG\r\n"
+                               "Importing : B.TXT      \b\b\b\b   1\b\b\b\b    \r\n"
+                               "Writing   : A.CFG\r\n\r\n");
+  EXPECT_EQ(static_cast<unsigned char>(ReadFile("A.CFG").at(333)), 31);
+}
+
+// The banner as a UTF-8 console shows it: character 196 as U+2500, 254 as U+25A0.
+std::string Utf8BannerBytes() {
+  std::string banner;
+  for (char c : BannerBytes()) {
+    if (c == '\xC4') {
+      banner += "\xE2\x94\x80";
+    } else if (c == '\xFE') {
+      banner += "\xE2\x96\xA0";
+    } else {
+      banner += c;
+    }
+  }
+  return banner;
+}
+
+std::string InstalledUtf8Locale() {
+  for (const char* name : {"C.UTF-8", "en_US.UTF-8"}) {
+    if (locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{}); locale != locale_t{}) {
+      freelocale(locale);
+      return name;
+    }
+  }
+  return "";
+}
+
+TEST_F(ShellTest, AUtf8LocaleShowsTheBannerCharactersAsUnicode) {
+  const std::string utf8 = InstalledUtf8Locale();
+  if (utf8.empty()) GTEST_SKIP() << "no UTF-8 locale installed";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool unicode;
+  };
+  const std::vector<Case> cases = {
+      {{{"LC_ALL", utf8}}, true},
+      {{{"LC_ALL", ""}, {"LANG", utf8}}, true},
+      {{{"LC_ALL", ""}, {"LC_CTYPE", utf8}}, true},
+      {{{"LC_ALL", "C"}, {"LANG", utf8}}, false},
+      {{{"LC_ALL", "xx_NOWHERE.UTF-8"}}, false},  // a locale that is not installed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.environment));
+    const std::string banner = c.unicode ? Utf8BannerBytes() : BannerBytes();
+    RunOptions options;
+    options.environment = c.environment;
+    RunResult usage = Run({}, options);
+    EXPECT_EQ(usage.exitCode, 1);
+    EXPECT_EQ(usage.output, banner + UsageBytes());
+
+    // File names are shown as the bytes of the upper-cased name: ø (155) becomes Ø (157).
+    RunResult missing = Run({"E", "\x9b.cfg"}, options);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, banner +
+                                  "Reading   : \x9d.CFG\r\n"
+                                  "\r\nError opening: \x9d.CFG\r\n" +
+                                  UsageBytes());
+  }
 }
 
 }  // namespace

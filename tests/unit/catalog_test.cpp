@@ -1,0 +1,195 @@
+// The shape of the section tables: headings and their order, the keywords of every section in
+// text-file order, the way back from a keyword to its setting, and the bytes of the block that
+// the settings name.
+#include "config/catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/record.h"
+
+namespace dravlo::config {
+namespace {
+
+constexpr int kHighestKeyword = 487;
+constexpr int kFieldlessKeywords[] = {275, 424, 476};
+
+// A run of consecutive keyword indexes, first to last.
+using Run = std::pair<int, int>;
+
+struct SectionShape {
+  std::string_view heading;
+  int lineCount;
+  std::vector<Run> keywords;  // in the order the text file shows the lines
+};
+
+const std::vector<SectionShape>& ExpectedSections() {
+  static const std::vector<SectionShape> sections = {
+      {"Screen and colours", 36, {{1, 15}, {426, 426}, {16, 35}}},
+      {"Communications", 12, {{36, 47}}},
+      {"General Options 1", 25, {{48, 72}}},
+      {"General Options 2", 1, {{73, 73}}},
+      {"External support", 12, {{74, 85}}},
+      {"Toggles left", 22, {{86, 107}}},
+      {"Toggles middle", 23, {{108, 117}, {427, 427}, {118, 129}}},
+      {"Toggles right", 7, {{421, 423}, {425, 425}, {428, 430}}},
+      {"Modem and dialing", 40, {{130, 134}, {431, 435}, {135, 164}}},
+      {"Filenames and paths", 41, {{165, 198}, {436, 437}, {199, 203}}},
+      {"Ascii transfers", 10, {{204, 213}}},
+      {"Zmodem internal", 11, {{214, 224}}},
+      {"Internal protocols", 10, {{225, 233}, {438, 438}}},
+      {"External protocols", 12, {{234, 245}}},
+      {"Protocols", 2, {{246, 247}}},
+      {"Terminals", 17, {{248, 264}}},
+      {"Hostmode", 16, {{265, 270}, {439, 439}, {271, 274}, {276, 280}}},
+      {"Autologin", 58, {{281, 338}}},
+      {"Users", 15, {{339, 353}}},
+      {"Cost management", 15, {{354, 366}, {440, 441}}},
+      {"Various", 7, {{367, 370}, {442, 443}, {487, 487}}},
+      {"Point system", 39, {{371, 408}, {420, 420}}},
+      {"Auto Request", 10, {{409, 418}}},
+      {"BBS list import positions", 1, {{419, 419}}},
+      {"FAX ", 42, {{444, 475}, {477, 486}}},
+  };
+  return sections;
+}
+
+std::vector<int> Expand(const std::vector<Run>& runs) {
+  std::vector<int> keywords;
+  for (auto [first, last] : runs)
+    for (int keyword = first; keyword <= last; ++keyword) keywords.push_back(keyword);
+  return keywords;
+}
+
+// The keyword of every line the section writes, one per array element.
+std::vector<int> KeywordsOf(const Section& section) {
+  std::vector<int> keywords;
+  for (const Line& line : section.lines)
+    for (int element = 0; element < line.elements; ++element)
+      keywords.push_back(line.keyword + element);
+  return keywords;
+}
+
+std::size_t SizeOf(const Field& field) {
+  switch (field.kind) {
+    case FieldKind::Byte:
+    case FieldKind::Bool:
+    case FieldKind::Char:
+    case FieldKind::Hex2:
+      return 1;
+    case FieldKind::Word:
+    case FieldKind::Int16:
+    case FieldKind::Hex4:
+      return 2;
+    case FieldKind::Int32:
+    case FieldKind::Hex8:
+      return 4;
+    case FieldKind::Text:
+    case FieldKind::HexBytes:
+      return field.capacity + 1u;
+    case FieldKind::NodeAddress:
+      return 8;
+  }
+  return 0;
+}
+
+struct FieldBytes {
+  std::size_t begin;
+  std::size_t end;  // one past the last byte
+  int keyword;
+};
+
+std::vector<FieldBytes> AllFieldBytes() {
+  std::vector<FieldBytes> fields;
+  for (const Section* section : Sections())
+    for (const Line& line : section->lines)
+      for (int element = 0; element < line.elements; ++element)
+        for (const Token& token : line.Tokens()) {
+          std::size_t begin = line.ElementOffset(element) + token.offset;
+          fields.push_back({begin, begin + SizeOf(token.field), line.keyword + element});
+        }
+  return fields;
+}
+
+TEST(Catalog, SectionsHaveTheirHeadingsLineCountsAndKeywordOrder) {
+  const auto& expected = ExpectedSections();
+  const auto sections = Sections();
+  ASSERT_EQ(sections.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(std::string(expected[i].heading));
+    EXPECT_EQ(sections[i]->heading, expected[i].heading);
+    const std::vector<int> keywords = KeywordsOf(*sections[i]);
+    EXPECT_EQ(static_cast<int>(keywords.size()), expected[i].lineCount);
+    EXPECT_EQ(keywords, Expand(expected[i].keywords));
+  }
+}
+
+TEST(Catalog, EveryKeywordWithASettingIsNamedByExactlyOneLineElement) {
+  std::array<int, kHighestKeyword + 1> named{};
+  for (const Section* section : Sections())
+    for (int keyword : KeywordsOf(*section)) {
+      ASSERT_GE(keyword, 1);
+      ASSERT_LE(keyword, kHighestKeyword);
+      ++named[static_cast<std::size_t>(keyword)];
+    }
+  for (int keyword = 1; keyword <= kHighestKeyword; ++keyword) {
+    const bool fieldless = std::find(std::begin(kFieldlessKeywords), std::end(kFieldlessKeywords),
+                                     keyword) != std::end(kFieldlessKeywords);
+    EXPECT_EQ(named[static_cast<std::size_t>(keyword)], fieldless ? 0 : 1) << keyword;
+  }
+}
+
+TEST(Catalog, TargetOfLeadsBackToTheLineElementThatNamesTheKeyword) {
+  for (const Section* section : Sections())
+    for (const Line& line : section->lines)
+      for (int element = 0; element < line.elements; ++element) {
+        const KeywordTarget target = TargetOf(line.keyword + element);
+        EXPECT_EQ(target.line, &line) << line.keyword + element;
+        EXPECT_EQ(target.element, element) << line.keyword + element;
+      }
+  for (int keyword : {0, -1, 275, 424, 476, 488, 1000})
+    EXPECT_EQ(TargetOf(keyword).line, nullptr) << keyword;
+}
+
+TEST(Catalog, FieldsNeverOverlapNorPassTheEndOfTheBlock) {
+  std::vector<int> owner(kConfigSize, 0);
+  for (const FieldBytes& field : AllFieldBytes()) {
+    ASSERT_LE(field.end, kConfigSize) << "keyword " << field.keyword;
+    for (std::size_t at = field.begin; at < field.end; ++at) {
+      EXPECT_EQ(owner[at], 0) << "byte " << at << " named by keywords " << owner[at] << " and "
+                              << field.keyword;
+      owner[at] = field.keyword;
+    }
+  }
+}
+
+TEST(Catalog, BytesNamedByNoKeywordAreExactlyTheHeaderAndTheKnownGaps) {
+  const std::vector<std::pair<std::size_t, std::size_t>> gaps = {
+      {0, 225},       {970, 973},     {1851, 1851},   {4765, 4785},
+      {8697, 8697},   {12072, 12102}, {15699, 15780}, {15853, 15911},
+      {15924, 16056}, {16476, 16476}, {16627, 16776},
+  };
+  std::vector<bool> named(kConfigSize, false);
+  for (const FieldBytes& field : AllFieldBytes())
+    for (std::size_t at = field.begin; at < field.end && at < kConfigSize; ++at) named[at] = true;
+
+  std::vector<std::pair<std::size_t, std::size_t>> unnamed;
+  for (std::size_t at = 0; at < kConfigSize; ++at) {
+    if (named[at]) continue;
+    if (!unnamed.empty() && unnamed.back().second + 1 == at) {
+      unnamed.back().second = at;
+    } else {
+      unnamed.push_back({at, at});
+    }
+  }
+  EXPECT_EQ(unnamed, gaps);
+}
+
+}  // namespace
+}  // namespace dravlo::config

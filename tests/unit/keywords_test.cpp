@@ -1,0 +1,94 @@
+#include "textfile/keywords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/strings.h"
+
+namespace dravlo::textfile {
+namespace {
+
+constexpr int kBlankEntry = 424;
+
+TEST(LookupKeyword, FindsTheWholeUpperCasedWordOnly) {
+  struct Case {
+    std::string word;
+    int index;
+  };
+  const std::vector<Case> cases = {
+      {"AUTOPALETTEMONO", 1},
+      {"C_MENUS", 21},
+      {"SCROLLBACKBUFFERSIZE", 51},
+      {"INTERNAL__10", 438},
+      {"TPRINTER", 478},
+      {"USECOMPOSER", 476},
+      {"GMT", 487},
+      {std::string(21, '-'), 275},
+      {std::string(20, '-'), 0},
+      {std::string(22, '-'), 0},
+      {"INTERNAL_10", 0},
+      {"C_MENU", 0},
+      {"C_MENUS2", 0},
+      {"C_MENUS ", 0},
+      {"AUTOPALETTEMONO      ", 0},  // the entry as written, blanks included
+      {"c_menus", 0},                // the caller upper-cases
+      {"C_Menus", 0},
+      {"tPrinter", 0},
+      {"", 0},
+      {std::string(21, ' '), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LookupKeyword(c.word), c.index) << '"' << c.word << '"';
+}
+
+TEST(KeywordText, IsTheKeywordPaddedWithBlanksTo21Characters) {
+  EXPECT_EQ(KeywordText(1), "AutoPaletteMono      ");
+  EXPECT_EQ(KeywordText(51), "ScrollBackBufferSize ");
+  EXPECT_EQ(KeywordText(275), std::string(21, '-'));
+  EXPECT_EQ(KeywordText(kBlankEntry), std::string(21, ' '));
+  EXPECT_EQ(KeywordText(487), "GMT                  ");
+}
+
+TEST(KeywordText, EveryEntryButTheBlankOneIsFoundAtItsOwnIndex) {
+  for (int index = 1; index <= kKeywordCount; ++index) {
+    std::string_view entry = KeywordText(index);
+    ASSERT_EQ(entry.size(), static_cast<std::size_t>(kKeywordWidth)) << index;
+    if (index == kBlankEntry) continue;
+    EXPECT_EQ(LookupKeyword(text::UpperText(text::TrimRight(entry))), index) << entry;
+  }
+}
+
+TEST(KeywordText, KeepsTheSpellingAndCaseOfTheTextFile) {
+  struct Case {
+    int index;
+    std::string keyword;
+  };
+  const std::vector<Case> cases = {
+      {15, "Force850"},
+      {37, "UArtSettings"},
+      {46, "Device__9"},
+      {47, "Device_10"},
+      {199, "QWKFile__1"},
+      {210, "A_UpCrTransLate"},
+      {214, "Z_CRC32"},
+      {220, "Z_Signature"},
+      {222, "CPSadjust"},
+      {343, "IEMSIinfotime"},
+      {419, "BBSpos"},
+      {423, "TransferSlice"},
+      {425, "AskChangePhone"},
+      {426, "BackgroundHigh"},
+      {436, "SemaPhoreDirectory"},
+      {438, "Internal__10"},
+      {447, "FaxBPSrate"},
+      {476, "UseComposer"},
+      {478, "tPrinter"},
+      {487, "GMT"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text::TrimRight(KeywordText(c.index)), c.keyword) << c.index;
+}
+
+}  // namespace
+}  // namespace dravlo::textfile
