@@ -109,11 +109,17 @@ void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::st
     case TextForm::NeverEmptyOrNone:
       break;
   }
+  // A text that reads back as exactly one blank is stored empty, its characters untouched.
+  const bool oneBlank = std::min<std::size_t>(word.size(), field.capacity) == 1 &&
+                        (word.front() == kUnderscore || word.front() == kBlank);
+  if (field.form == TextForm::NeverEmptyOrNone && oneBlank) {
+    record.SetText(at, field.capacity, {});
+    return;
+  }
   record.SetText(at, field.capacity, word);
   const std::size_t length = record.Byte(at);
   for (std::size_t i = 1; i <= length; ++i)
     if (record.Byte(at + i) == kUnderscore) record.SetByte(at + i, kBlank);
-  if (field.form == TextForm::NeverEmptyOrNone && record.Text(at) == " ") record.SetByte(at, 0);
 }
 
 void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacity,
