@@ -121,11 +121,11 @@ platform::Status RunImport(const platform::FileName& configName, const platform:
 
   platform::WholeFile file = platform::ReadWholeFile(platform::ResolveName(textName));
   if (!file.opened) return platform::OpeningStop(textName.shown);
-  if (file.readError != 0) return platform::FatalStop("\r\nError while reading");
 
   console.Write("Importing : ");
   console.Write(textName.shown);
   console.Write("      ");
+  if (file.readError != 0) return platform::FatalStop("\r\nError while reading");
   ConsoleProgress progress(console);
   const bool allFound = ImportText(record, file.content, &progress);
   console.Write("\b\b\b\b    ");

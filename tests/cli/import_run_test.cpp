@@ -1,0 +1,90 @@
+// The console of whole import runs, byte for byte: the counter, the error reports, the end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/cli_harness.h"
+#include "support/config_builder.h"
+
+namespace dravlo::testing {
+namespace {
+
+using ImportRunTest = CliTest;
+using namespace std::string_literals;
+
+std::string Counter(int n) {
+  std::string digits = std::to_string(n);
+  return "\b\b\b\b" + std::string(4 - digits.size(), ' ') + digits;
+}
+
+TEST_F(ImportRunTest, ErrorsAndFieldlessKeywordsAreReportedInOrderAndNothingIsWritten) {
+  const std::string original = BytesOf(ConfigBuilder().Build());
+  WriteFile("CORVANE.CFG", original);
+  WriteFile("CONFIG.TXT",
+            "% head\r\n"
+            "C_Menus 31\r\n"
+            "---------------------\r\n"
+            "NoSuchThing 1\r\n"
+            "\r\n"
+            "UseComposer x\r\n"
+            "   % not a comment\r\n");
+  RunResult result = Run({"I"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output,
+            BannerBytes() + "Reading   : CORVANE.CFG\r\n" + "Importing : CONFIG.TXT      " +
+                Counter(1) + Counter(2) + Counter(3) + "Keyword error 275\r\n" + Counter(4) +
+                "\r\nError in Line 4:\r\nNoSuchThing 1\r\n" + Counter(5) + Counter(6) +
+                "Keyword error 476\r\n" + Counter(7) +
+                "\r\nError in Line 7:\r\n   % not a comment\r\n" + "\b\b\b\b    \r\n" +
+                "\r\nCorrect error(s) and run DRAVLO again\r\n\r\n");
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == original);
+}
+
+TEST_F(ImportRunTest, FieldlessKeywordsAloneDoNotStopTheSave) {
+  WriteFile("CORVANE.CFG", BytesOf(ConfigBuilder().Build()));
+  WriteFile("CONFIG.TXT", "---------------------\r\nC_Menus 31\r\n");
+  RunResult result = Run({"I"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, BannerBytes() + "Reading   : CORVANE.CFG\r\n" +
+                               "Importing : CONFIG.TXT      " + Counter(1) +
+                               "Keyword error 275\r\n" + Counter(2) + "\b\b\b\b    \r\n" +
+                               "Writing   : CORVANE.CFG\r\n\r\n");
+  EXPECT_EQ(ReadFile("CORVANE.CFG")[333], 31);
+}
+
+TEST_F(ImportRunTest, ATextFileThatCannotBeReadEndsTheRunWithoutWriting) {
+  // Reading the process's own memory from offset 0 fails with an I/O error.
+  const std::string original = BytesOf(ConfigBuilder().Build());
+  WriteFile("CORVANE.CFG", original);
+  RunResult result = Run({"I", "CORVANE.CFG", "/proc/self/mem"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, BannerBytes() + "Reading   : CORVANE.CFG\r\n" +
+                               "Importing : /PROC/SELF/MEM      " +
+                               "\r\n\r\nError while reading\r\n\r\n");
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == original);
+}
+
+TEST_F(ImportRunTest, AnEmptyTextFileShowsNoCounterAndWritesTheSameBytes) {
+  const std::string original = BytesOf(ConfigBuilder().Byte(333, 7).Build());
+  WriteFile("CORVANE.CFG", original);
+  WriteFile("CONFIG.TXT", "");
+  RunResult result = Run({"I"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, BannerBytes() + "Reading   : CORVANE.CFG\r\n" +
+                               "Importing : CONFIG.TXT      \b\b\b\b    \r\n" +
+                               "Writing   : CORVANE.CFG\r\n\r\n");
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == original);
+}
+
+TEST_F(ImportRunTest, AnEchoedLineIsShownInUtf8OnAUtf8Console) {
+  WriteFile("CORVANE.CFG", BytesOf(ConfigBuilder().Build()));
+  WriteFile("CONFIG.TXT", "\x9B\x9D 1\r\n");  // ø Ø
+  RunOptions utf8;
+  utf8.environment = {{"LC_ALL", "C.UTF-8"}};
+  RunResult result = Run({"I"}, utf8);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("Error in Line 1:\r\n\xC3\xB8\xC3\x98 1\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dravlo::testing
