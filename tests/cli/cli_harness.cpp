@@ -75,9 +75,10 @@ RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptio
   }
   environment.push_back("LC_ALL=C");
   environment.push_back(std::string("SOURCE_DATE_EPOCH=") + kFixedEpoch);
-  for (const auto& [name, value] : options.environment) {
-    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name + "="); });
-    environment.push_back(name + "=" + value);
+  for (const auto& variable : options.environment) {
+    const std::string prefix = variable.first + "=";
+    std::erase_if(environment, [&prefix](const std::string& e) { return e.starts_with(prefix); });
+    environment.push_back(prefix + variable.second);
   }
 
   std::vector<std::string> argv{DRAVLO_BINARY};
