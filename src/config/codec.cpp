@@ -73,13 +73,16 @@ void AppendToken(const ConfigRecord& record, std::size_t at, const Field& field,
       AppendText(record.Text(at), field.form, out);
       return;
     case FieldKind::Hex2:
-      out += "$" + text::HexText(record.Byte(at), 2);
+      out.push_back('$');
+      out += text::HexText(record.Byte(at), 2);
       return;
     case FieldKind::Hex4:
-      out += "$" + text::HexText(record.Word(at), 4);
+      out.push_back('$');
+      out += text::HexText(record.Word(at), 4);
       return;
     case FieldKind::Hex8:
-      out += "$" + text::HexText(record.Dword(at), 8);
+      out.push_back('$');
+      out += text::HexText(record.Dword(at), 8);
       return;
     case FieldKind::HexBytes:
       AppendHexBytes(record, at, field.capacity, out);
@@ -109,17 +112,12 @@ void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::st
     case TextForm::NeverEmptyOrNone:
       break;
   }
-  // A text that reads back as exactly one blank is stored empty, its characters untouched.
-  const bool oneBlank = std::min<std::size_t>(word.size(), field.capacity) == 1 &&
-                        (word.front() == kUnderscore || word.front() == kBlank);
-  if (field.form == TextForm::NeverEmptyOrNone && oneBlank) {
-    record.SetText(at, field.capacity, {});
-    return;
-  }
   record.SetText(at, field.capacity, word);
   const std::size_t length = record.Byte(at);
   for (std::size_t i = 1; i <= length; ++i)
     if (record.Byte(at + i) == kUnderscore) record.SetByte(at + i, kBlank);
+  // The text is stored first and then made empty: its blank stays behind the length byte.
+  if (field.form == TextForm::NeverEmptyOrNone && record.Text(at) == " ") record.SetByte(at, 0);
 }
 
 void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacity,

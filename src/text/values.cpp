@@ -89,9 +89,15 @@ std::uint32_t HexValue(std::string_view text) {
 }
 
 std::string NodeAddressText(const NodeAddress& address) {
-  std::string result = std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-                       std::to_string(address.node);
-  if (address.point != 0) result += "." + std::to_string(address.point);
+  std::string result = std::to_string(address.zone);
+  result.push_back(':');
+  result += std::to_string(address.net);
+  result.push_back('/');
+  result += std::to_string(address.node);
+  if (address.point != 0) {
+    result.push_back('.');
+    result += std::to_string(address.point);
+  }
   return result;
 }
 
@@ -128,7 +134,7 @@ std::string CounterText(std::int32_t value, int width) {
   std::string digits = std::to_string(value);
   std::size_t w = static_cast<std::size_t>(width);
   if (digits.size() < w) return std::string(w - digits.size(), kBlank) + digits;
-  if (digits.size() > w) return "?" + digits.substr(digits.size() - (w - 1));
+  if (digits.size() > w) return std::string(1, '?').append(digits, digits.size() - (w - 1));
   return digits;
 }
 

@@ -12,13 +12,16 @@ namespace dravlo::textfile {
 namespace {
 
 // A keyword of at most 21 characters held in three 64-bit words, zero-padded, so that hashing
-// and comparing it take a few instructions.
+// and comparing it take a few instructions. The length sits in the last byte, which no keyword
+// reaches, so that a word with NUL characters at its end is not taken for a shorter keyword.
 struct Key {
   std::array<std::uint64_t, 3> words{};
 
   static bool Make(std::string_view word, Key& key) {
     if (word.empty() || word.size() > kKeywordWidth) return false;
-    std::memcpy(key.words.data(), word.data(), word.size());
+    auto* bytes = reinterpret_cast<unsigned char*>(key.words.data());
+    std::memcpy(bytes, word.data(), word.size());
+    bytes[sizeof key.words - 1] = static_cast<unsigned char>(word.size());
     return true;
   }
   std::uint64_t Hash() const {

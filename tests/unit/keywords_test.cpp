@@ -92,3 +92,17 @@ TEST(KeywordText, KeepsTheSpellingAndCaseOfTheTextFile) {
 
 }  // namespace
 }  // namespace dravlo::textfile
+
+namespace dravlo::textfile {
+namespace {
+
+TEST(KeywordLookup, AWordWithNulCharactersAtItsEndIsNoKeyword) {
+  using namespace std::string_literals;
+  EXPECT_EQ(LookupKeyword("GMT\0"s), kNoKeyword);
+  EXPECT_EQ(LookupKeyword("C_MENUS\0\0"s), kNoKeyword);
+  EXPECT_EQ(LookupKeyword("SCROLLBACKBUFFERSIZE\0"s), kNoKeyword);
+  EXPECT_EQ(LookupKeyword("GMT"), 487);
+}
+
+}  // namespace
+}  // namespace dravlo::textfile
