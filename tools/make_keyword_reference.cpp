@@ -30,11 +30,11 @@ std::string_view NameOf(int keyword) {
 }
 
 std::string Code(std::string_view text) {
-  return "`" + std::string(text) + "`";
+  return std::string("`").append(text).append("`");
 }
 
 std::string TypeOf(const Field& field) {
-  const std::string capacity = "[" + std::to_string(field.capacity) + "]";
+  const std::string capacity = std::string("[").append(std::to_string(field.capacity)).append("]");
   switch (field.kind) {
     case FieldKind::Byte:
     case FieldKind::Hex2:

@@ -177,7 +177,8 @@ ReplaceResult ReplaceFile(const std::string& path, std::span<const std::uint8_t>
                           const std::function<bool(std::span<const std::uint8_t>)>& verify) {
   const std::string target = FinalTarget(path);
   const std::string directory = DirectoryOf(target);
-  std::string temporary = Join(directory, "." + BaseOf(target) + ".XXXXXX");
+  std::string temporary =
+      Join(directory, std::string(".").append(BaseOf(target)).append(".XXXXXX"));
   int fd = mkstemp(temporary.data());
   if (fd < 0) return ReplaceResult::CreateFailed;
 
@@ -253,7 +254,9 @@ bool TextFileWriter::Create(const std::string& path) {
   return fd_ >= 0;
 }
 
-int TextFileWriter::Write(std::string_view bytes) { return WriteAll(fd_, bytes.data(), bytes.size()); }
+int TextFileWriter::Write(std::string_view bytes) {
+  return WriteAll(fd_, bytes.data(), bytes.size());
+}
 
 int TextFileWriter::Close() {
   int fd = fd_;

@@ -28,7 +28,8 @@ void AppendHead(std::string& out, const config::ConfigRecord& record, std::strin
   AppendLine(out, record.Text(config::kVersionTextOffset));
   const std::string_view month = date.month >= 1 && date.month <= 12 ? kMonths[date.month - 1] : "";
   out.append("% Exported ").append(std::to_string(date.day)).append("-").append(month);
-  AppendLine(out, "-" + std::to_string(date.year));
+  out.append("-");
+  AppendLine(out, std::to_string(date.year));
   AppendLine(out, "%");
   AppendLine(out, "% NO RANGECHECK ON IMPORT - PLEASE BE CAREFUL!!!");
   AppendLine(out, "%");
@@ -78,8 +79,8 @@ std::string ExportText(const config::ConfigRecord& record, std::string_view conf
   return out;
 }
 
-platform::Status RunExport(const platform::FileName& configName,
-                           const platform::FileName& textName, platform::Console& console) {
+platform::Status RunExport(const platform::FileName& configName, const platform::FileName& textName,
+                           platform::Console& console) {
   config::ConfigRecord record;
   if (auto stop = config::LoadConfig(configName, "Error while reading", record, console))
     return stop;

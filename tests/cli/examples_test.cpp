@@ -60,7 +60,7 @@ TEST_F(ExamplesTest, PartialTextFileChangesOnlyItsSettings) {
   ASSERT_EQ(written.size(), wanted.size());
   std::string wrongOffsets;
   for (std::size_t offset = 0; offset < wanted.size(); ++offset)
-    if (written[offset] != wanted[offset]) wrongOffsets += " " + std::to_string(offset);
+    if (written[offset] != wanted[offset]) wrongOffsets.append(" ").append(std::to_string(offset));
   EXPECT_EQ(wrongOffsets, "") << "bytes not as expected at these offsets";
 }
 
