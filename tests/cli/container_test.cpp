@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -294,20 +295,29 @@ TEST_F(ContainerTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST_F(ContainerTest, AnUnwritableDirectoryGivesAnOpeningErrorOnSave) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "root writes into a directory whatever its mode; the failed save itself is "
-                    "covered by the file size limit";
   const std::string old = BytesOf(PlainRecord());
   fs::create_directory(PathOf("SUB"));
   WriteFile("SUB/CORVANE.CFG", old);
   WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
-  fs::permissions(PathOf("SUB"), fs::perms(0555));
+  // Root writes into a directory whatever its mode; an immutable directory stops root too.
+  const std::string sub = PathOf("SUB").string();
+  const bool root = geteuid() == 0;
+  if (root) {
+    if (std::system(("chattr +i '" + sub + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "running as root on a file system without the immutable mark";
+  } else {
+    fs::permissions(PathOf("SUB"), fs::perms(0555));
+  }
   RunResult result = Run({"I", "sub/corvane.cfg"});
+  if (root) {
+    EXPECT_EQ(std::system(("chattr -i '" + sub + "'").c_str()), 0);
+  } else {
+    fs::permissions(PathOf("SUB"), fs::perms::owner_all, fs::perm_options::add);
+  }
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, BannerBytes() + "Reading   : SUB/CORVANE.CFG\r\n" + kImportingOneLine +
                                "Writing   : SUB/CORVANE.CFG\r\n" + OpeningError("SUB/CORVANE.CFG"));
   EXPECT_TRUE(ReadFile("SUB/CORVANE.CFG") == old);
-  fs::permissions(PathOf("SUB"), fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("SUB")), fs::directory_iterator()), 1);
 }
 
