@@ -5,6 +5,7 @@
 // index and stores through the same codec. No setting has reader or writer code of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -29,15 +30,15 @@ enum class FieldKind : std::uint8_t {
 
 // How a Text field is written and read back.
 enum class TextForm : std::uint8_t {
-  None,            // not a text
-  Plain,           // written as stored; the word read is stored as is
-  Underscore,      // blanks written as `_`; `_` reads back as a blank
-  NeverEmpty,      // as Underscore, and an empty text is written as a single `_`
+  None,              // not a text
+  Plain,             // written as stored; the word read is stored as is
+  Underscore,        // blanks written as `_`; `_` reads back as a blank
+  NeverEmpty,        // as Underscore, and an empty text is written as a single `_`
   NeverEmptyOrNone,  // as NeverEmpty, and a text read back as exactly one blank becomes empty
-  PlainMarked,     // as Plain, but an empty text is written as `_` and blanks as `_`;
-                   // the word `_` alone reads back as an empty text
-  Separator,       // a Text[1] separator: the first character of the word, always length 1;
-                   // no word stores a blank
+  PlainMarked,       // as Plain, but an empty text is written as `_` and blanks as `_`;
+                     // the word `_` alone reads back as an empty text
+  Separator,         // a Text[1] separator: the first character of the word, always length 1;
+                     // no word stores a blank
 };
 
 struct Field {
@@ -73,7 +74,33 @@ constexpr Field NeverEmptyOrNoneText(std::uint8_t capacity) {
 constexpr Field PlainMarkedText(std::uint8_t capacity) {
   return {FieldKind::Text, capacity, TextForm::PlainMarked};
 }
-constexpr Field HexBytes(std::uint8_t capacity) { return {FieldKind::HexBytes, capacity}; }
+constexpr Field HexBytes(std::uint8_t capacity) {
+  return {FieldKind::HexBytes, capacity};
+}
+
+// The bytes a field takes in the block.
+constexpr std::size_t FieldSize(const Field& field) {
+  switch (field.kind) {
+    case FieldKind::Byte:
+    case FieldKind::Bool:
+    case FieldKind::Char:
+    case FieldKind::Hex2:
+      return 1;
+    case FieldKind::Word:
+    case FieldKind::Int16:
+    case FieldKind::Hex4:
+      return 2;
+    case FieldKind::Int32:
+    case FieldKind::Hex8:
+      return 4;
+    case FieldKind::Text:
+    case FieldKind::HexBytes:
+      return field.capacity + 1u;
+    case FieldKind::NodeAddress:
+      return 8;
+  }
+  return 0;
+}
 
 // One value of a line: where it lies inside its element, and its field.
 struct Token {
@@ -92,9 +119,9 @@ enum class Trailing : std::uint8_t { None, Blank };
 
 // One line of the text file, or an array of lines (one per element, consecutive keywords).
 struct Line {
-  std::uint16_t keyword;  // keyword index of the first element
-  std::uint16_t offset;   // offset of the first element in the block
-  Token single{0, kByte};          // the field of a single-value line
+  std::uint16_t keyword;            // keyword index of the first element
+  std::uint16_t offset;             // offset of the first element in the block
+  Token single{0, kByte};           // the field of a single-value line
   std::span<const Token> tokens{};  // the tokens of a multi-token line; empty for single
   Source source = Source::FirstWord;
   Trailing trailing = Trailing::None;

@@ -76,29 +76,6 @@ std::vector<int> KeywordsOf(const Section& section) {
   return keywords;
 }
 
-std::size_t SizeOf(const Field& field) {
-  switch (field.kind) {
-    case FieldKind::Byte:
-    case FieldKind::Bool:
-    case FieldKind::Char:
-    case FieldKind::Hex2:
-      return 1;
-    case FieldKind::Word:
-    case FieldKind::Int16:
-    case FieldKind::Hex4:
-      return 2;
-    case FieldKind::Int32:
-    case FieldKind::Hex8:
-      return 4;
-    case FieldKind::Text:
-    case FieldKind::HexBytes:
-      return field.capacity + 1u;
-    case FieldKind::NodeAddress:
-      return 8;
-  }
-  return 0;
-}
-
 struct FieldBytes {
   std::size_t begin;
   std::size_t end;  // one past the last byte
@@ -112,7 +89,7 @@ std::vector<FieldBytes> AllFieldBytes() {
       for (int element = 0; element < line.elements; ++element)
         for (const Token& token : line.Tokens()) {
           std::size_t begin = line.ElementOffset(element) + token.offset;
-          fields.push_back({begin, begin + SizeOf(token.field), line.keyword + element});
+          fields.push_back({begin, begin + config::FieldSize(token.field), line.keyword + element});
         }
   return fields;
 }

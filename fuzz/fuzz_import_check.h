@@ -1,0 +1,114 @@
+// The import reader on any text, imported into one fixed configuration in memory: every line is
+// counted, a keyword that is not found is reported with its line and makes the import fail (so
+// that nothing is saved), a keyword without a setting is reported and stores nothing, and no
+// byte that no keyword names ever changes.
+//
+// Shared by the libFuzzer target and the replay of its corpus under the ordinary tests.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "config/catalog.h"
+#include "config/record.h"
+#include "support/generators.h"
+#include "text/strings.h"
+#include "textfile/import.h"
+#include "textfile/keywords.h"
+
+namespace dravlo::fuzzing {
+
+// The configuration every text is imported into: clean settings, random gap bytes.
+inline const config::ConfigRecord& ImportBase() {
+  static const config::ConfigRecord base = testing::ConfigGenerator(7).Clean();
+  return base;
+}
+
+// What the reader must report for a text, worked out line by line here on its own.
+struct ImportReport {
+  int lines = 0;
+  std::vector<std::pair<std::int16_t, std::string>> unknown;  // counter, line as read
+  std::vector<int> fieldless;
+
+  friend bool operator==(const ImportReport&, const ImportReport&) = default;
+};
+
+inline ImportReport ExpectedImportReport(std::string_view text) {
+  constexpr char kEndOfFile = '\x1A';
+  ImportReport report;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] != kEndOfFile) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\r' && text[end] != kEndOfFile) ++end;
+    ++report.lines;
+    const auto counter = static_cast<std::int16_t>(report.lines);
+    const std::string_view line = text.substr(at, std::min<std::size_t>(end - at, 255));
+
+    std::size_t word = 0;
+    while (word < line.size() && (line[word] == ' ' || line[word] == '\t')) ++word;
+    std::size_t wordEnd = word;
+    while (wordEnd < line.size() && line[wordEnd] != ' ') ++wordEnd;
+    const std::string_view first = line.substr(word, std::min<std::size_t>(wordEnd - word, 80));
+    if (!first.empty() && line.front() != '%' && line.front() != ';') {
+      const int keyword = textfile::LookupKeyword(text::UpperText(first));
+      if (keyword == textfile::kNoKeyword) {
+        report.unknown.emplace_back(counter, std::string(line));
+      } else if (config::TargetOf(keyword).line == nullptr) {
+        report.fieldless.push_back(keyword);
+      }
+    }
+
+    if (end == text.size() || text[end] == kEndOfFile) break;
+    at = end + 1;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  return report;
+}
+
+class RecordingObserver final : public textfile::ImportObserver {
+ public:
+  void LineRead(std::int16_t counter) override {
+    ++report.lines;
+    if (counter != static_cast<std::int16_t>(report.lines)) countedInOrder = false;
+  }
+  void UnknownKeyword(std::int16_t counter, std::string_view line) override {
+    report.unknown.emplace_back(counter, std::string(line));
+  }
+  void FieldlessKeyword(int index) override { report.fieldless.push_back(index); }
+
+  ImportReport report;
+  bool countedInOrder = true;
+};
+
+// An empty text when every check holds, else what went wrong.
+inline std::string CheckImport(std::span<const std::uint8_t> data) {
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  const ImportReport expected = ExpectedImportReport(text);
+
+  config::ConfigRecord record = ImportBase();
+  RecordingObserver observer;
+  const bool allFound = textfile::ImportText(record, text, &observer);
+
+  if (!observer.countedInOrder) return "the line counter did not count 1, 2, 3, ...";
+  if (observer.report.lines != expected.lines)
+    return "lines counted: " + std::to_string(observer.report.lines) +
+           ", lines in the text: " + std::to_string(expected.lines);
+  if (observer.report.unknown != expected.unknown)
+    return "the lines reported as unknown keywords are not those whose keyword is not found";
+  if (observer.report.fieldless != expected.fieldless)
+    return "the keywords reported as without a setting are not 275 and 476 as they came";
+  if (allFound != expected.unknown.empty())
+    return allFound ? "the import succeeded although a keyword was not found"
+                    : "the import failed although every keyword was found";
+  if (auto offset = testing::FirstUnnamedDifference(ImportBase(), record))
+    return "byte " + std::to_string(*offset) + ", named by no keyword, changed";
+  return {};
+}
+
+}  // namespace dravlo::fuzzing

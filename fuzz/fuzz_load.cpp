@@ -1,0 +1,15 @@
+// libFuzzer target: see fuzz_load_check.h for what every input must satisfy.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz_load_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static dravlo::fuzzing::LoadChecker checker;
+  const std::string failure = checker.Check({data, size});
+  if (!failure.empty()) {
+    std::fprintf(stderr, "check failed: %s\n", failure.c_str());
+    std::abort();
+  }
+  return 0;
+}
