@@ -13,10 +13,6 @@ using text::kBlank;
 
 constexpr char kUnderscore = '_';
 
-void AppendUnderscored(std::string_view stored, std::string& out) {
-  for (char c : stored) out.push_back(c == kBlank ? kUnderscore : c);
-}
-
 void AppendText(std::string_view stored, TextForm form, std::string& out) {
   switch (form) {
     case TextForm::None:
@@ -25,7 +21,7 @@ void AppendText(std::string_view stored, TextForm form, std::string& out) {
       out.append(stored);
       return;
     case TextForm::Underscore:
-      AppendUnderscored(stored, out);
+      text::AppendUnderscoreText(stored, out);
       return;
     case TextForm::NeverEmpty:
     case TextForm::NeverEmptyOrNone:
@@ -33,7 +29,7 @@ void AppendText(std::string_view stored, TextForm form, std::string& out) {
       if (stored.empty()) {
         out.push_back(kUnderscore);
       } else {
-        AppendUnderscored(stored, out);
+        text::AppendUnderscoreText(stored, out);
       }
       return;
   }
@@ -113,9 +109,7 @@ void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::st
       break;
   }
   record.SetText(at, field.capacity, word);
-  const std::size_t length = record.Byte(at);
-  for (std::size_t i = 1; i <= length; ++i)
-    if (record.Byte(at + i) == kUnderscore) record.SetByte(at + i, kBlank);
+  text::UnderscoreValueInPlace(record.TextCharacters(at));
   // The text is stored first and then made empty: its blank stays behind the length byte.
   if (field.form == TextForm::NeverEmptyOrNone && record.Text(at) == " ") record.SetByte(at, 0);
 }
@@ -124,15 +118,16 @@ void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacit
                    std::string_view word) {
   std::size_t count = std::min(word.size() / 2, capacity);
   for (std::size_t i = 0; i < count; ++i)
-    record.SetByte(offset + 1 + i, static_cast<std::uint8_t>(text::HexValue(word.substr(2 * i, 2))));
+    record.SetByte(offset + 1 + i,
+                   static_cast<std::uint8_t>(text::HexValue(word.substr(2 * i, 2))));
   record.SetByte(offset, static_cast<std::uint8_t>(count));
 }
 
 void StoreAddress(ConfigRecord& record, std::size_t at, std::string_view word) {
   for (std::size_t i = 0; i < 8; ++i) record.SetByte(at + i, 0);
   // Read after the clearing, so that the first user's own address defaults to zone and net 0.
-  text::NodeAddress address = text::NodeAddressValue(word, record.Word(kDefaultZoneOffset),
-                                                     record.Word(kDefaultNetOffset));
+  text::NodeAddress address =
+      text::NodeAddressValue(word, record.Word(kDefaultZoneOffset), record.Word(kDefaultNetOffset));
   record.SetWord(at, address.zone);
   record.SetWord(at + 2, address.net);
   record.SetWord(at + 4, address.node);
@@ -208,8 +203,8 @@ void AppendValueText(const ConfigRecord& record, const Line& line, int element, 
 void StoreValue(ConfigRecord& record, const Line& line, int element, std::string_view rest) {
   const std::size_t base = line.ElementOffset(element);
   if (!line.IsMultiToken()) {
-    std::string_view value = line.source == Source::RestOfLine ? text::TrimLeft(rest)
-                                                               : text::WordAt(rest, 1);
+    std::string_view value =
+        line.source == Source::RestOfLine ? text::TrimLeft(rest) : text::WordAt(rest, 1);
     StoreToken(record, base + line.single.offset, line.single.field, false, value);
     return;
   }

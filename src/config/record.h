@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace dravlo::config {
 
@@ -25,9 +26,7 @@ class ConfigRecord {
   std::span<std::uint8_t, kConfigSize> Bytes() { return bytes_; }
   std::span<const std::uint8_t, kConfigSize> Bytes() const { return bytes_; }
 
-  std::uint8_t Byte(std::size_t offset) const {
-    return offset < kConfigSize ? bytes_[offset] : 0;
-  }
+  std::uint8_t Byte(std::size_t offset) const { return offset < kConfigSize ? bytes_[offset] : 0; }
   void SetByte(std::size_t offset, std::uint8_t value) {
     if (offset < kConfigSize) bytes_[offset] = value;
   }
@@ -39,8 +38,8 @@ class ConfigRecord {
     SetByte(offset + 1, static_cast<std::uint8_t>(value >> 8));
   }
   std::uint32_t Dword(std::size_t offset) const {
-    return static_cast<std::uint32_t>(Word(offset)) |
-           static_cast<std::uint32_t>(Word(offset + 2)) << 16;
+    return static_cast<std::uint32_t>(Word(offset)) | static_cast<std::uint32_t>(Word(offset + 2))
+                                                          << 16;
   }
   void SetDword(std::size_t offset, std::uint32_t value) {
     SetWord(offset, static_cast<std::uint16_t>(value));
@@ -52,6 +51,12 @@ class ConfigRecord {
     if (offset >= kConfigSize) return {};
     std::size_t length = std::min<std::size_t>(bytes_[offset], kConfigSize - offset - 1);
     return {reinterpret_cast<const char*>(bytes_.data()) + offset + 1, length};
+  }
+  // The characters of the text as stored, to change them where they stand.
+  std::span<char> TextCharacters(std::size_t offset) {
+    if (offset >= kConfigSize) return {};
+    return {reinterpret_cast<char*>(bytes_.data()) + offset + 1,
+            std::as_const(*this).Text(offset).size()};
   }
   // Writes the length byte and the characters, cut to `capacity`; the bytes after stay.
   void SetText(std::size_t offset, std::size_t capacity, std::string_view text) {

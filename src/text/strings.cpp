@@ -31,7 +31,7 @@ std::string_view TrimRight(std::string_view s) {
 std::string_view WordReader::Next() {
   const char* at = rest_.data();
   const char* const end = at + rest_.size();
-  while (at != end && (*at == kBlank || *at == kTab)) ++at;
+  while (at != end && IsSpace(*at)) ++at;
   if (at == end) {
     rest_ = {};
     return {};

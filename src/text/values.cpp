@@ -33,7 +33,9 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string NumberText(std::int64_t value) { return std::to_string(value); }
+std::string NumberText(std::int64_t value) {
+  return std::to_string(value);
+}
 
 std::uint32_t NumberValue(std::string_view text) {
   std::int64_t value = DigitRunValue(text, kLargestNumber);
@@ -48,7 +50,9 @@ std::int64_t SignedNumberValue(std::string_view text) {
   return NumberValue(text);
 }
 
-std::string_view FlagText(std::uint8_t value) { return value != 0 ? "True" : "False"; }
+std::string_view FlagText(std::uint8_t value) {
+  return value != 0 ? "True" : "False";
+}
 
 std::uint8_t FlagValue(std::string_view text) {
   constexpr std::string_view kTrue = "TRUE";
@@ -58,12 +62,25 @@ std::uint8_t FlagValue(std::string_view text) {
   return 1;
 }
 
+void AppendUnderscoreText(std::string_view stored, std::string& out) {
+  for (char c : stored) out.push_back(c == kBlank ? '_' : c);
+}
+
 std::string UnderscoreText(std::string_view stored) {
-  return ReplaceChars(stored, CharSet(" "), '_');
+  std::string result;
+  AppendUnderscoreText(stored, result);
+  return result;
+}
+
+void UnderscoreValueInPlace(std::span<char> text) {
+  for (char& c : text)
+    if (c == '_') c = kBlank;
 }
 
 std::string UnderscoreValue(std::string_view text) {
-  return ReplaceChars(text, CharSet("_"), kBlank);
+  std::string result(text);
+  UnderscoreValueInPlace(result);
+  return result;
 }
 
 std::string HexText(std::uint32_t value, int count) {
@@ -105,7 +122,8 @@ NodeAddress NodeAddressValue(std::string_view text, std::uint16_t defaultZone,
                              std::uint16_t defaultNet) {
   std::string_view head = text.substr(0, 20);
   if (std::size_t at = head.find('@'); at != std::string_view::npos) head = head.substr(0, at);
-  std::string rest = head.empty() ? std::string("0:0/0") : DropChars(head, CharSet("0123456789:/.").Complement());
+  std::string rest =
+      head.empty() ? std::string("0:0/0") : DropChars(head, CharSet("0123456789:/.").Complement());
 
   // Takes the number before the first `separator` off the front of `rest`, if there is one.
   auto takeBefore = [&rest](char separator, std::uint32_t& number) {

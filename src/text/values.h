@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,9 +24,11 @@ std::string_view FlagText(std::uint8_t value);
 // 1 for TRUE in any mix of cases, exactly; 0 for anything else.
 std::uint8_t FlagValue(std::string_view text);
 
-// Blanks written as `_`.
+// Blanks written as `_`; the Append form adds to `out` without a temporary text.
+void AppendUnderscoreText(std::string_view stored, std::string& out);
 std::string UnderscoreText(std::string_view stored);
-// Every `_` read back as a blank.
+// Every `_` read back as a blank; the InPlace form changes the characters where they stand.
+void UnderscoreValueInPlace(std::span<char> text);
 std::string UnderscoreValue(std::string_view text);
 
 // The low 4 x count bits as count upper-case hexadecimal digits.
