@@ -19,11 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/configuration_file.h"
 #include "config/container.h"
 #include "config/record.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/outcome.h"
 #include "text/strings.h"
 
 namespace dravlo::fuzzing {
@@ -101,8 +101,9 @@ class LoadChecker {
     const platform::FileName name{path_, text::UpperText(path_)};
     platform::Console console(-1, false, false);
     config::ConfigRecord record;
-    const platform::Status status =
-        config::LoadConfig(name, "Error while reading", record, console);
+    app::OpenConfiguration open;
+    const app::Status status =
+        app::LoadConfiguration(name, app::ConfigUse::Export, record, open, console);
     console.Flush();
 
     const std::string reading = "Reading   : " + name.shown + "\r\n";
@@ -121,8 +122,8 @@ class LoadChecker {
         return "the block loaded is not the file's bytes";
       return {};
     }
-    if (status->kind == platform::Stop::Kind::OpeningError) return "Error opening: " + status->text;
-    if (status->kind != platform::Stop::Kind::Fatal)
+    if (status->kind == app::Stop::Kind::OpeningError) return "Error opening: " + status->text;
+    if (status->kind != app::Stop::Kind::Fatal)
       return "an I/O error " + std::to_string(status->error);
     if (!expected) return "stopped with [" + status->text + "] although it may be used";
     if (status->text != *expected)

@@ -1,17 +1,12 @@
 // The configuration file as one block: the version test by size, loading, the integrity checks
-// (fingerprint, encryption mark, check value), the CRC-32 and the save.
+// (fingerprint, encryption mark, check value) and the CRC-32.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "config/record.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/outcome.h"
 
 namespace dravlo::config {
 
@@ -25,19 +20,21 @@ std::uint32_t CrcRegister(std::span<const std::uint8_t> bytes);
 std::uint32_t ComputeCheck(const ConfigRecord& record);
 void StoreCheck(ConfigRecord& record);
 
-// The fatal message for a file of `size` bytes, or nothing when the size is that of 1.51.
-std::optional<std::string> VersionMessage(std::uint64_t size);
+// What the size of a file says about its version.
+struct SizeVerdict {
+  enum class Kind { Current, Older, Foreign };
+  Kind kind;
+  std::string_view olderVersion;  // the older version's text, for `Older`
+};
+SizeVerdict VersionBySize(std::uint64_t size);
 
-// Fingerprint (a warning on the console only), encryption mark, check value, in this order.
-platform::Status CheckIntegrity(const ConfigRecord& record, platform::Console& console);
-
-// Prints "Reading   : " and the name, tests the size, reads the block into `record` and checks
-// it. `readErrorMessage` is the fatal message when reading fails.
-platform::Status LoadConfig(const platform::FileName& name, std::string_view readErrorMessage,
-                            ConfigRecord& record, platform::Console& console);
-
-// Stores the new check value, prints "Writing   : " and the name, and replaces the file.
-platform::Status SaveConfig(const platform::FileName& name, ConfigRecord& record,
-                            platform::Console& console);
+// What the integrity checks found, each on its own; the run tests them in the order fingerprint
+// (a warning only), encryption mark, check value.
+struct Integrity {
+  bool fingerprintMatches;
+  bool encrypted;
+  bool checkValueMatches;
+};
+Integrity CheckIntegrity(const ConfigRecord& record);
 
 }  // namespace dravlo::config

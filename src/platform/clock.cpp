@@ -7,7 +7,9 @@
 namespace dravlo::platform {
 namespace {
 
-Date FromTm(const std::tm& parts) { return {parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900}; }
+Date FromTm(const std::tm& parts) {
+  return {parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900};
+}
 
 bool IsDecimal(std::string_view text) {
   if (text.empty() || text.size() > 18) return false;

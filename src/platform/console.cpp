@@ -21,7 +21,9 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 Console::Console(int fd, bool utf8, bool interactive)
     : fd_(fd), utf8_(utf8), interactive_(interactive) {}
 
-Console::~Console() { Flush(); }
+Console::~Console() {
+  Flush();
+}
 
 Console Console::ForStandardOutput() {
   return Console(STDOUT_FILENO, LocaleIsUtf8(), isatty(STDOUT_FILENO) == 1);
@@ -74,8 +76,8 @@ void Console::Flush() {
 bool LocaleIsUtf8() {
   if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
   const char* codeset = nl_langinfo(CODESET);
-  bool utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 ||
-                                     std::strcmp(codeset, "utf8") == 0);
+  bool utf8 = codeset != nullptr &&
+              (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   std::setlocale(LC_CTYPE, "C");  // nothing else may depend on the locale
   return utf8;
 }

@@ -23,10 +23,10 @@ class Console {
   // Standard output, UTF-8 when the locale's character set is, interactive when a terminal.
   static Console ForStandardOutput();
 
-  void Write(std::string_view bytes);          // bytes as they are (names, messages)
-  void WriteCodePage(std::string_view text);   // code page 865 text, converted on UTF-8
-  void LineEnd();                              // CR LF, then flush
-  void Progress(std::string_view bytes);       // shown at once on a terminal
+  void Write(std::string_view bytes);         // bytes as they are (names, messages)
+  void WriteCodePage(std::string_view text);  // code page 865 text, converted on UTF-8
+  void LineEnd();                             // CR LF, then flush
+  void Progress(std::string_view bytes);      // shown at once on a terminal
   void Flush();
 
   const std::string& Captured() const { return captured_; }

@@ -5,18 +5,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/temporary_file.h"
+
 namespace dravlo::platform {
 
 std::string IoErrorReport(int error) {
   return "I/O error " + std::to_string(error) + ": " + std::strerror(error);
 }
 
-int IoExitCode(int error) { return error > 0 && error < 256 ? error : 1; }
+int IoExitCode(int error) {
+  return error > 0 && error < 256 ? error : 1;
+}
 
 void EndWithIoError(int error) {
   std::string report = "dravlo: " + IoErrorReport(error) + "\n";
   ssize_t ignored = write(STDERR_FILENO, report.data(), report.size());
   (void)ignored;
+  RemoveTemporaryFile();  // nothing half-made is left beside the file it was to replace
   std::_Exit(IoExitCode(error));
 }
 

@@ -1,14 +1,13 @@
 // dravlo: exports a configuration file to a text file of keyword lines, and imports it back.
-#include <csignal>
 #include <string_view>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/temporary_file.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is an I/O error to report, not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
+  dravlo::platform::InstallSignalHandling();
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput();
   int code = dravlo::shell::RunShell(arguments, console);

@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "app/outcome.h"
+#include "app/runs.h"
 #include "config/container.h"
 #include "platform/files.h"
 #include "platform/io_error.h"
-#include "platform/outcome.h"
 #include "text/strings.h"
-#include "textfile/export.h"
-#include "textfile/import.h"
 
 namespace dravlo::shell {
 namespace {
@@ -63,17 +62,17 @@ int Fatal(platform::Console& console, std::string_view message) {
 }
 
 // How the shell ends a run that a step stopped.
-int EndRun(platform::Console& console, const platform::Stop& stop) {
+int EndRun(platform::Console& console, const app::Stop& stop) {
   switch (stop.kind) {
-    case platform::Stop::Kind::Fatal:
+    case app::Stop::Kind::Fatal:
       return Fatal(console, stop.text);
-    case platform::Stop::Kind::OpeningError:
+    case app::Stop::Kind::OpeningError:
       console.LineEnd();
       console.Write("Error opening: ");
       console.Write(stop.text);
       console.LineEnd();
       return ShowUsage(console);
-    case platform::Stop::Kind::IoError:
+    case app::Stop::Kind::IoError:
       console.LineEnd();
       console.Write(platform::IoErrorReport(stop.error));
       console.LineEnd();
@@ -101,8 +100,8 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& con
   if (arguments.size() >= 2) configName = NameOf(arguments[1]);
   if (arguments.size() == 3) textName = NameOf(arguments[2]);
 
-  platform::Status stop = command == 'E' ? textfile::RunExport(configName, textName, console)
-                                         : textfile::RunImport(configName, textName, console);
+  app::Status stop = command == 'E' ? app::RunExport(configName, textName, console)
+                                    : app::RunImport(configName, textName, console);
   if (stop) return EndRun(console, *stop);
   console.LineEnd();
   return kExitSuccess;

@@ -2,7 +2,6 @@
 
 #include "config/catalog.h"
 #include "config/codec.h"
-#include "config/container.h"
 #include "textfile/keywords.h"
 
 namespace dravlo::textfile {
@@ -77,31 +76,6 @@ std::string ExportText(const config::ConfigRecord& record, std::string_view conf
   for (const config::Section* section : config::Sections()) AppendSection(out, record, *section);
   AppendLine(out, "");
   return out;
-}
-
-platform::Status RunExport(const platform::FileName& configName, const platform::FileName& textName,
-                           platform::Console& console) {
-  config::ConfigRecord record;
-  if (auto stop = config::LoadConfig(configName, "Error while reading", record, console))
-    return stop;
-
-  const std::string configPath = platform::ResolveName(configName);
-  const std::string textPath = platform::ResolveName(textName);
-  // Creating the text file would destroy the configuration just read.
-  if (platform::SameFile(configPath, textPath))
-    return platform::FatalStop("Text file and configuration file are the same file: " +
-                               textName.shown);
-
-  platform::TextFileWriter file;
-  if (!file.Create(textPath)) return platform::OpeningStop(textName.shown);
-  console.Write("Exporting : ");
-  console.Write(textName.shown);
-  console.LineEnd();
-
-  const std::string text = ExportText(record, configName.shown, textName.shown, platform::Today());
-  if (int error = file.Write(text); error != 0) return platform::IoStop(error);
-  if (int error = file.Close(); error != 0) return platform::IoStop(error);
-  return std::nullopt;
 }
 
 }  // namespace dravlo::textfile

@@ -6,9 +6,6 @@
 
 #include "config/record.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/outcome.h"
 
 namespace dravlo::textfile {
 
@@ -16,8 +13,5 @@ namespace dravlo::textfile {
 // sections, and the closing empty line.
 std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
                        std::string_view textName, const platform::Date& date);
-
-platform::Status RunExport(const platform::FileName& configName,
-                           const platform::FileName& textName, platform::Console& console);
 
 }  // namespace dravlo::textfile

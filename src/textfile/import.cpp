@@ -5,7 +5,6 @@
 
 #include "config/catalog.h"
 #include "config/codec.h"
-#include "config/container.h"
 #include "text/strings.h"
 #include "text/values.h"
 #include "textfile/keywords.h"
@@ -55,29 +54,6 @@ std::string_view RestOf(std::string_view line, std::string_view keyword, bool wh
   return std::string_view(buffer).substr(0, room);
 }
 
-class ConsoleProgress final : public ImportObserver {
- public:
-  explicit ConsoleProgress(platform::Console& console) : console_(console) {}
-
-  void LineRead(std::int16_t counter) override {
-    console_.Progress("\b\b\b\b" + text::CounterText(counter, 4));
-  }
-  void UnknownKeyword(std::int16_t counter, std::string_view line) override {
-    console_.LineEnd();
-    console_.Write("Error in Line " + std::to_string(counter) + ":");
-    console_.LineEnd();
-    console_.WriteCodePage(line);
-    console_.LineEnd();
-  }
-  void FieldlessKeyword(int index) override {
-    console_.Write("Keyword error " + std::to_string(index));
-    console_.LineEnd();
-  }
-
- private:
-  platform::Console& console_;
-};
-
 }  // namespace
 
 bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer) {
@@ -110,29 +86,6 @@ bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObser
                        RestOf(whole ? physical : line, firstWord, whole, buffer));
   }
   return allFound;
-}
-
-platform::Status RunImport(const platform::FileName& configName, const platform::FileName& textName,
-                           platform::Console& console) {
-  config::ConfigRecord record;
-  if (auto stop =
-          config::LoadConfig(configName, "Error while reading old configuration", record, console))
-    return stop;
-
-  platform::WholeFile file = platform::ReadWholeFile(platform::ResolveName(textName));
-  if (!file.opened) return platform::OpeningStop(textName.shown);
-
-  console.Write("Importing : ");
-  console.Write(textName.shown);
-  console.Write("      ");
-  if (file.readError != 0) return platform::FatalStop("\r\nError while reading");
-  ConsoleProgress progress(console);
-  const bool allFound = ImportText(record, file.content, &progress);
-  console.Write("\b\b\b\b    ");
-  console.LineEnd();
-
-  if (!allFound) return platform::FatalStop("Correct error(s) and run DRAVLO again");
-  return config::SaveConfig(configName, record, console);
 }
 
 }  // namespace dravlo::textfile

@@ -5,9 +5,6 @@
 #include <string_view>
 
 #include "config/record.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/outcome.h"
 
 namespace dravlo::textfile {
 
@@ -26,8 +23,5 @@ class ImportObserver {
 // Stores every setting line of `text` into `record`, in order, the later line winning. Returns
 // whether every keyword was found. `observer` may be null.
 bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer);
-
-platform::Status RunImport(const platform::FileName& configName,
-                           const platform::FileName& textName, platform::Console& console);
 
 }  // namespace dravlo::textfile

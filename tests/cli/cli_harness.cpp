@@ -106,7 +106,7 @@ RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptio
     dup2(out, STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     if (options.fileSizeLimit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, SIG_DFL);  // the tool itself must turn the limit into a write failure
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);

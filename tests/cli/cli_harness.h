@@ -19,8 +19,8 @@ struct RunResult {
 
 struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
-  std::string stdoutPath;     // standard output to this file instead of the capture
-  long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  std::string stdoutPath;   // standard output to this file instead of the capture
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ at its default action
 };
 
 // 2 December 2026, 00:00:00 UTC.

@@ -492,14 +492,25 @@ TEST_F(ContainerTest, ALostConsoleEndsTheRunWithTheErrorNumber) {
 TEST_F(ContainerTest, AFailingTextFileWriteEndsTheRunWithTheErrorNumber) {
   const std::string config = BytesOf(PlainRecord());
   WriteFile("CORVANE.CFG", config);
-  RunOptions options;
-  options.fileSizeLimit = 100;
-  RunResult result = Run({"E"}, options);
-  EXPECT_EQ(result.exitCode, 27);  // EFBIG
-  EXPECT_EQ(result.output, BannerBytes() + kReading +
-                               "Exporting : CONFIG.TXT\r\n\r\nI/O error 27: File too large\r\n");
-  EXPECT_EQ(ReadFile("CONFIG.TXT").size(), 100u);  // as far as it got
-  EXPECT_TRUE(ReadFile("CORVANE.CFG") == config);
+  // The file size limit is met without a trap for SIGXFSZ: the run reports it as an I/O error.
+  // A new text file is not made at all, an old one keeps its bytes.
+  for (bool oldText : {false, true}) {
+    SCOPED_TRACE(oldText ? "over an old text file" : "a new text file");
+    if (oldText) WriteFile("CONFIG.TXT", "% my own notes\r\nC_Menus 31\r\n");
+    RunOptions options;
+    options.fileSizeLimit = 100;
+    RunResult result = Run({"E"}, options);
+    EXPECT_EQ(result.exitCode, 27);  // EFBIG
+    EXPECT_EQ(result.output, BannerBytes() + kReading +
+                                 "Exporting : CONFIG.TXT\r\n\r\nI/O error 27: File too large\r\n");
+    if (oldText) {
+      EXPECT_EQ(ReadFile("CONFIG.TXT"), "% my own notes\r\nC_Menus 31\r\n");
+      EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+    } else {
+      EXPECT_EQ(Listing(), std::vector<std::string>{"CORVANE.CFG"});
+    }
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == config);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "app/configuration_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "config/container.h"
+#include "platform/replace.h"
+
+namespace dravlo::app {
+namespace {
+
+// How long a run waits for another run's lock on the configuration.
+constexpr std::chrono::seconds kLockPatience{10};
+
+Status SizeStop(std::uint64_t size) {
+  const config::SizeVerdict verdict = config::VersionBySize(size);
+  switch (verdict.kind) {
+    case config::SizeVerdict::Kind::Current:
+      return std::nullopt;
+    case config::SizeVerdict::Kind::Older:
+      return FatalStop("This is a Corvane configuration version " +
+                       std::string(verdict.olderVersion) + " need a " +
+                       std::string(config::kCurrentVersion));
+    case config::SizeVerdict::Kind::Foreign:
+      break;
+  }
+  return FatalStop("This is not a Corvane configuration version " +
+                   std::string(config::kCurrentVersion));
+}
+
+Status IntegrityStop(const config::ConfigRecord& record, platform::Console& console) {
+  const config::Integrity found = config::CheckIntegrity(record);
+  if (!found.fingerprintMatches) {
+    console.Write("Finger print mismatch, not a Corvane configuration");
+    console.LineEnd();
+  }
+  if (found.encrypted)
+    return FatalStop("Security violation, you cannot export an encrypted configuration");
+  if (!found.checkValueMatches)
+    return FatalStop("CRC error in configuration, run CORVANE to create new");
+  return std::nullopt;
+}
+
+}  // namespace
+
+Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
+                         config::ConfigRecord& record, OpenConfiguration& open,
+                         platform::Console& console) {
+  console.Write("Reading   : ");
+  console.Write(name.shown);
+  console.LineEnd();
+
+  const std::string path = platform::ResolveName(name);
+  if (auto size = platform::RegularFileSize(path))
+    if (Status stop = SizeStop(*size)) return stop;
+
+  const bool importing = use == ConfigUse::Import;
+  // A file whose mode has no write bit at all is read-only, and is not opened, for root too.
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    return OpeningStop(name.shown, EACCES);
+  const platform::LockOutcome locked =
+      platform::OpenLocked(path, platform::Access::ReadWrite,
+                           importing ? platform::LockKind::Exclusive : platform::LockKind::Shared,
+                           kLockPatience, open.file);
+  switch (locked.failure) {
+    case platform::LockFailure::None:
+      break;
+    case platform::LockFailure::Open:
+      return OpeningStop(name.shown, locked.error.number);
+    case platform::LockFailure::Lock:
+    case platform::LockFailure::TimedOut:
+      return FatalStop("Configuration file is in use: " + name.shown,
+                       Reason{name.shown, locked.error.number});
+  }
+
+  const std::string readError =
+      importing ? "Error while reading old configuration" : "Error while reading";
+  // The size test passed on the name; the file opened must hold exactly one block too.
+  if (static_cast<std::uint64_t>(open.file.info.st_size) != config::kConfigSize)
+    return FatalStop(readError);
+  if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
+    return FatalStop(readError, Reason{name.shown, error.number});
+  open.original = record;
+  if (!importing)
+    if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
+  return IntegrityStop(record, console);
+}
+
+Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,
+                         OpenConfiguration& open, platform::Console& console) {
+  config::StoreCheck(record);
+  console.Write("Writing   : ");
+  console.Write(name.shown);
+  console.LineEnd();
+
+  const std::string failed = "Error writing " + name.shown;
+  platform::Replacement replacement;
+  if (platform::ReplaceFailure failure =
+          replacement.PrepareOver(open.file.handle, open.file.info, open.file.target)) {
+    if (failure.step == platform::ReplaceStep::Create)
+      return OpeningStop(name.shown, failure.error.number);
+    return FatalStop(failed, Reason{name.shown, failure.error.number});
+  }
+  if (platform::ReplaceFailure failure =
+          replacement.Finish(record.Bytes(), open.original.Bytes())) {
+    if (failure.step == platform::ReplaceStep::SyncDirectory)
+      return FatalStop(failed +
+                           " (the directory could not be synced: the file may already hold"
+                           " the new settings)",
+                       Reason{name.shown, failure.error.number});
+    return FatalStop(failed, Reason{name.shown, failure.error.number});
+  }
+  if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
+  return std::nullopt;
+}
+
+}  // namespace dravlo::app

@@ -1,0 +1,35 @@
+// The configuration file as the runs use it: loaded under a lock with its console line and its
+// checks, held open, and saved over the very file that was read.
+#pragma once
+
+#include <string_view>
+
+#include "app/outcome.h"
+#include "config/record.h"
+#include "platform/console.h"
+#include "platform/file_handle.h"
+#include "platform/files.h"
+
+namespace dravlo::app {
+
+// The configuration file while a run has it open: an export holds a shared lock while it reads,
+// an import an exclusive one from its read until its save has been renamed and synced.
+struct OpenConfiguration {
+  platform::LockedFile file;
+  config::ConfigRecord original;  // the block as read
+};
+
+enum class ConfigUse { Export, Import };
+
+// Prints "Reading   : " and the name, tests the size, opens and locks the file, reads the block
+// into `record` and checks it.
+Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
+                         config::ConfigRecord& record, OpenConfiguration& open,
+                         platform::Console& console);
+
+// Stores the new check value, prints "Writing   : " and the name, and replaces the file that
+// was loaded by `record`; then closes it, which frees the lock.
+Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,
+                         OpenConfiguration& open, platform::Console& console);
+
+}  // namespace dravlo::app

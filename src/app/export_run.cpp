@@ -1,0 +1,67 @@
+#include <sys/stat.h>
+
+#include <span>
+#include <string>
+
+#include "app/configuration_file.h"
+#include "app/runs.h"
+#include "platform/clock.h"
+#include "platform/replace.h"
+#include "textfile/export.h"
+
+namespace dravlo::app {
+namespace {
+
+// Makes ready to replace the text file, before anything is shown of it: a regular file (or a
+// name not taken yet) through a temporary file beside it, anything else (a FIFO, a terminal)
+// written directly.
+Status PrepareTextFile(const platform::FileName& name, const struct stat& configInfo,
+                       platform::LockedFile& old, platform::Replacement& replacement) {
+  const std::string path = platform::ResolveName(name);
+  struct stat info {};
+  platform::ReplaceFailure failure;
+  if (stat(path.c_str(), &info) != 0) {
+    failure = replacement.PrepareNew(path);
+  } else if (platform::SameFile(info, configInfo)) {
+    // Writing it would destroy the configuration just read.
+    return FatalStop("Text file and configuration file are the same file: " + name.shown);
+  } else if (!S_ISREG(info.st_mode)) {
+    failure = replacement.PrepareDirect(path);
+  } else {
+    const platform::LockOutcome opened =
+        platform::OpenLocked(path, platform::Access::ReadWrite, platform::LockKind::None, {}, old);
+    if (opened.failure != platform::LockFailure::None)
+      return OpeningStop(name.shown, opened.error.number);
+    failure = replacement.PrepareOver(old.handle, old.info, old.target, platform::NameGuard::Off);
+  }
+  if (failure) return OpeningStop(name.shown, failure.error.number);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Status RunExport(const platform::FileName& configName, const platform::FileName& textName,
+                 platform::Console& console) {
+  config::ConfigRecord record;
+  OpenConfiguration config;
+  if (Status stop = LoadConfiguration(configName, ConfigUse::Export, record, config, console))
+    return stop;
+
+  platform::LockedFile oldText;
+  platform::Replacement replacement;
+  if (Status stop = PrepareTextFile(textName, config.file.info, oldText, replacement)) return stop;
+  console.Write("Exporting : ");
+  console.Write(textName.shown);
+  console.LineEnd();
+
+  const std::string text =
+      textfile::ExportText(record, configName.shown, textName.shown, platform::Today());
+  const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
+  if (platform::ReplaceFailure failure =
+          replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
+    return IoStop(failure.error.number);
+  if (platform::SysError error = oldText.handle.Close()) return IoStop(error.number);
+  return std::nullopt;
+}
+
+}  // namespace dravlo::app

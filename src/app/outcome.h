@@ -1,0 +1,42 @@
+// How a run ends when it cannot go on. The runs return these; the shell prints them and chooses
+// the exit code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace dravlo::app {
+
+// The operating system's reason behind a stop: the file it concerns and the errno.
+struct Reason {
+  std::string name;
+  int error = 0;
+};
+
+struct Stop {
+  enum class Kind {
+    Fatal,         // a line end, the message, a line end and an empty line; exit code 1
+    OpeningError,  // a line end, "Error opening: " and the name, the usage text; exit code 1
+    IoError,       // an I/O error no step tests for: its report, its number as exit code
+  };
+  Kind kind;
+  std::string text;  // the message, or the file name
+  int error = 0;     // the I/O error's number
+  std::optional<Reason> reason;
+};
+
+// Nothing when the step succeeded.
+using Status = std::optional<Stop>;
+
+inline Stop FatalStop(std::string message, std::optional<Reason> reason = std::nullopt) {
+  return {Stop::Kind::Fatal, std::move(message), 0, std::move(reason)};
+}
+inline Stop OpeningStop(const std::string& name, int error) {
+  return {Stop::Kind::OpeningError, name, 0, Reason{name, error}};
+}
+inline Stop IoStop(int error) {
+  return {Stop::Kind::IoError, {}, error, std::nullopt};
+}
+
+}  // namespace dravlo::app

@@ -1,0 +1,171 @@
+#include "platform/file_handle.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <thread>
+
+namespace dravlo::platform {
+namespace {
+
+constexpr std::chrono::milliseconds kFirstRetry{1};
+constexpr std::chrono::milliseconds kLongestRetry{25};
+
+// The file a name finally stands for; empty when it cannot be determined.
+std::string FinalTarget(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+// Waits for the lock until the deadline, retrying more slowly as time goes on.
+SysError LockBefore(int fd, LockKind kind, std::chrono::steady_clock::time_point deadline,
+                    bool& timedOut) {
+  const int operation = (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  std::chrono::milliseconds pause = kFirstRetry;
+  while (true) {
+    if (flock(fd, operation) == 0) return kSucceeded;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return {errno};
+    if (std::chrono::steady_clock::now() >= deadline) {
+      timedOut = true;
+      return {EWOULDBLOCK};
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, kLongestRetry);
+  }
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() {
+  if (fd_ >= 0) close(fd_);
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+SysError FileHandle::Open(const std::string& path, Access access) {
+  if (fd_ >= 0) close(fd_);
+  // Non-blocking, so that a FIFO given as a configuration cannot hang the open.
+  const int mode = access == Access::ReadOnly    ? O_RDONLY
+                   : access == Access::WriteOnly ? O_WRONLY
+                                                 : O_RDWR;
+  const int flags = mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  fd_ = open(path.c_str(), flags);
+  if (fd_ < 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::Stat(struct stat& info) const {
+  if (fstat(fd_, &info) != 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::ReadExactly(std::span<std::uint8_t> into, std::uint64_t offset) const {
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t got =
+        pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {errno};
+    if (got == 0) return {EIO};
+    done += static_cast<std::size_t>(got);
+  }
+  return kSucceeded;
+}
+
+SysError FileHandle::ReadSome(std::span<char> into, std::size_t& count) const {
+  while (true) {
+    const ssize_t got = read(fd_, into.data(), into.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {errno};
+    count = static_cast<std::size_t>(got);
+    return kSucceeded;
+  }
+}
+
+SysError FileHandle::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written =
+        pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return {errno};
+    if (written == 0) return {EIO};
+    done += static_cast<std::size_t>(written);
+  }
+  return kSucceeded;
+}
+
+SysError FileHandle::Truncate(std::uint64_t size) const {
+  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::Sync() const {
+  if (fsync(fd_) != 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  if (fd >= 0 && close(fd) != 0 && errno != EINTR) return {errno};
+  return kSucceeded;
+}
+
+bool SameFile(const struct stat& first, const struct stat& second) {
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
+                       std::chrono::milliseconds patience, LockedFile& file) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (true) {
+    if (SysError error = file.handle.Open(path, access)) return {LockFailure::Open, error};
+    if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
+    if (!S_ISREG(file.info.st_mode))
+      return {LockFailure::Open, {S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL}};
+
+    bool timedOut = false;
+    if (kind != LockKind::None)
+      if (SysError error = LockBefore(file.handle.Fd(), kind, deadline, timedOut))
+        return {timedOut ? LockFailure::TimedOut : LockFailure::Lock, error};
+
+    // The lock is on the file opened; the name must still lead to it. What the file holds now
+    // (a save made while this run waited may have rewritten it in place) is what counts.
+    if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
+    struct stat now {};
+    if (stat(path.c_str(), &now) == 0 && SameFile(now, file.info)) {
+      file.target = FinalTarget(path);
+      struct stat target {};
+      if (!file.target.empty() &&
+          (stat(file.target.c_str(), &target) != 0 || !SameFile(target, file.info)))
+        file.target.clear();
+      return {};
+    }
+    // Replaced (or removed) meanwhile: lock what the name leads to now.
+    if (SysError error = file.handle.Close()) return {LockFailure::Open, error};
+  }
+}
+
+}  // namespace dravlo::platform

@@ -1,0 +1,74 @@
+// An open file that stays open from its read to its save: the identity of what was read (device,
+// inode, owner, mode, links) comes from this one descriptor, never from a second look-up by name.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/sys_error.h"
+
+namespace dravlo::platform {
+
+enum class Access { ReadOnly, WriteOnly, ReadWrite };
+enum class LockKind { None, Shared, Exclusive };  // None: opened and identified, not locked
+
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle();
+  FileHandle(FileHandle&& other) noexcept;
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  // Opens `path`, links followed.
+  [[nodiscard]] SysError Open(const std::string& path, Access access);
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+
+  [[nodiscard]] SysError Stat(struct stat& info) const;
+  // Reads exactly `into.size()` bytes at `offset`; EIO when the file ends before.
+  [[nodiscard]] SysError ReadExactly(std::span<std::uint8_t> into, std::uint64_t offset) const;
+  // Up to `into.size()` bytes from the current position; `count` 0 at the end of the file.
+  [[nodiscard]] SysError ReadSome(std::span<char> into, std::size_t& count) const;
+  [[nodiscard]] SysError WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) const;
+  [[nodiscard]] SysError Truncate(std::uint64_t size) const;
+  [[nodiscard]] SysError Sync() const;
+  // Closes the descriptor (which frees any lock held through it); the error of a failing close.
+  [[nodiscard]] SysError Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Same device and inode.
+bool SameFile(const struct stat& first, const struct stat& second);
+
+// A file opened and locked (`flock`, so that no lock file is left and a killed holder frees it)
+// such that the lock is known to be on the file its name leads to: after the lock is granted
+// the name is looked up again, and when it now leads to another file (replaced by a save that
+// finished meanwhile) that file is opened and locked instead.
+struct LockedFile {
+  FileHandle handle;
+  struct stat info {};
+  // The file the name finally stands for (symbolic links resolved once, when it was opened);
+  // empty when that could not be determined.
+  std::string target;
+};
+
+enum class LockFailure { None, Open, Lock, TimedOut };
+
+struct LockOutcome {
+  LockFailure failure = LockFailure::None;
+  SysError error;
+};
+
+[[nodiscard]] LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
+                                     std::chrono::milliseconds patience, LockedFile& file);
+
+}  // namespace dravlo::platform

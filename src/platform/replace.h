@@ -1,0 +1,87 @@
+// The one way a file is replaced, for the configuration and the text file alike.
+//
+// A regular file is replaced through a temporary file beside it: written, synced, read back and
+// compared, given the old file's permission bits, owner, group and extended attributes (POSIX
+// ACLs among them), then renamed over the old file, and the directory synced. The rename happens
+// only while the name still leads to the file that was opened. Where the new file could not
+// carry the old one's identity (several hard links; an owner, group or attribute this process
+// may not give away) the bytes are written over the old ones in place instead, synced, read back
+// and compared the same way. A file that is not a regular file (a FIFO, a terminal) is written
+// directly. On any failure before the rename the old file keeps its bytes and no temporary file
+// is left.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/file_handle.h"
+#include "platform/sys_error.h"
+#include "platform/temporary_file.h"
+
+namespace dravlo::platform {
+
+enum class ReplaceStep {
+  None,
+  Create,         // the temporary file (or the direct file) could not be made
+  Write,          // writing, syncing or reading back failed
+  Verify,         // the bytes read back are not the bytes written
+  Moved,          // the name no longer leads to the file that was opened
+  SyncDirectory,  // renamed, but the directory could not be synced: the rename may be lost
+};
+
+struct ReplaceFailure {
+  ReplaceStep step = ReplaceStep::None;
+  SysError error;
+
+  explicit operator bool() const { return step != ReplaceStep::None; }
+};
+
+enum class ReplaceMode { Rename, InPlace, Direct };
+
+// Whether the name must still lead to the old file when the new one is renamed over it: on for
+// a locked file, whose name nobody else may take over; off where concurrent replacements of the
+// same name are allowed (each of them whole, the last one winning).
+enum class NameGuard { On, Off };
+
+class Replacement {
+ public:
+  // Over the existing regular file open as `old`, whose identity is `oldInfo` and whose final
+  // name (symbolic links resolved) is `target`.
+  [[nodiscard]] ReplaceFailure PrepareOver(const FileHandle& old, const struct stat& oldInfo,
+                                           const std::string& target,
+                                           NameGuard guard = NameGuard::On);
+  // A new file under `path`, with the permission bits a new file gets.
+  [[nodiscard]] ReplaceFailure PrepareNew(const std::string& path);
+  // Straight into `path`, which is no regular file.
+  [[nodiscard]] ReplaceFailure PrepareDirect(const std::string& path);
+
+  // Puts `data` in place. In place, a failure writes `previous` (when given) back.
+  [[nodiscard]] ReplaceFailure Finish(std::span<const std::uint8_t> data,
+                                      std::span<const std::uint8_t> previous = {});
+
+  ReplaceMode Mode() const { return mode_; }
+
+ private:
+  ReplaceFailure OpenDirectory(const std::string& target);
+  bool NameLeadsToOld() const;
+  bool CarryIdentity(const struct stat& oldInfo);
+  ReplaceFailure WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
+  ReplaceFailure FinishByRename(std::span<const std::uint8_t> data);
+  ReplaceFailure FinishInPlace(std::span<const std::uint8_t> data,
+                               std::span<const std::uint8_t> previous);
+  ReplaceFailure FinishDirect(std::span<const std::uint8_t> data);
+
+  ReplaceMode mode_ = ReplaceMode::Rename;
+  FileHandle directory_;
+  std::string base_;  // the target's last component, inside `directory_`
+  const FileHandle* old_ = nullptr;
+  NameGuard guard_ = NameGuard::On;
+  struct stat oldInfo_ {};
+  TemporaryFile temporary_;
+  FileHandle direct_;
+};
+
+}  // namespace dravlo::platform

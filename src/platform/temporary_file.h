@@ -1,0 +1,50 @@
+// The one temporary file a run may have at a time (the new configuration or the new text file
+// before it is renamed into place), registered where the signal handlers and the console's early
+// exit can remove it.
+//
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the registered file with async-signal-safe calls
+// only and then end the process by that same signal, so its parent sees the usual status. A
+// signal that was ignored when the run started stays ignored. SIGXFSZ is ignored, so that a file
+// size limit shows as an ordinary write failure, and SIGPIPE, so that a closed pipe is one too.
+#pragma once
+
+#include <string>
+
+#include "platform/file_handle.h"
+#include "platform/sys_error.h"
+
+namespace dravlo::platform {
+
+void InstallSignalHandling();
+
+// Removes the registered temporary file, if any; safe to call from a signal handler or right
+// before `_Exit`.
+void RemoveTemporaryFile() noexcept;
+
+// A new file with a short random name of fixed length (".dravlo-XXXXXX") in the directory open
+// at `directoryFd`, registered from its creation until it is renamed into place or removed.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  ~TemporaryFile();  // removes the file unless it was renamed
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  [[nodiscard]] SysError Create(int directoryFd);
+  const FileHandle& File() const { return file_; }
+  const std::string& Name() const { return name_; }
+
+  // Closes the descriptor; the error of a failing close.
+  [[nodiscard]] SysError Close();
+  // Renames the file over `target` in the same directory; afterwards nothing is removed.
+  [[nodiscard]] SysError RenameOver(const std::string& target);
+  // Closes and removes the file now.
+  void Discard() noexcept;
+
+ private:
+  int directoryFd_ = -1;
+  FileHandle file_;
+  std::string name_;
+};
+
+}  // namespace dravlo::platform

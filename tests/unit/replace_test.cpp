@@ -1,0 +1,220 @@
+// The file layer under the runs: the lock that follows a replaced file, and the replacement that
+// keeps the old file's identity or leaves the old file alone.
+#include "platform/replace.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/configuration_file.h"
+#include "platform/console.h"
+#include "platform/file_handle.h"
+#include "support/config_builder.h"
+
+namespace dravlo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+
+std::span<const std::uint8_t> BytesOfText(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+class ReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "dravlo-files-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static struct stat StatOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+  }
+
+  fs::path directory_;
+};
+
+TEST_F(ReplaceTest, AFileThatDisappearedCannotBeOpened) {
+  platform::Console console(-1, false, false);
+  config::ConfigRecord record;
+  app::OpenConfiguration open;
+  app::Status stop = app::LoadConfiguration({Path("gone.cfg"), Path("GONE.CFG")},
+                                            app::ConfigUse::Import, record, open, console);
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->kind, app::Stop::Kind::OpeningError);
+  ASSERT_TRUE(stop->reason.has_value());
+  EXPECT_EQ(stop->reason->error, ENOENT);
+  console.Flush();
+  EXPECT_EQ(console.Captured(), "Reading   : " + Path("GONE.CFG") + "\r\n");
+}
+
+TEST_F(ReplaceTest, AReplacementKeepsModeAndLinkTargetAndLeavesNoTemporaryFile) {
+  WriteFileBytes(Path("real.cfg"), "old bytes");
+  chmod(Path("real.cfg").c_str(), 0640);
+  fs::create_symlink("real.cfg", Path("LINK.CFG"));
+  platform::LockedFile old;
+  ASSERT_EQ(platform::OpenLocked(Path("LINK.CFG"), platform::Access::ReadWrite,
+                                 platform::LockKind::Exclusive, 1s, old)
+                .failure,
+            platform::LockFailure::None);
+  EXPECT_EQ(old.target, fs::canonical(Path("real.cfg")).string());
+
+  platform::Replacement replacement;
+  ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
+  EXPECT_EQ(replacement.Mode(), platform::ReplaceMode::Rename);
+  ASSERT_FALSE(replacement.Finish(BytesOfText("new bytes")));
+
+  EXPECT_EQ(ReadFileBytes(Path("real.cfg")), "new bytes");
+  EXPECT_TRUE(fs::is_symlink(Path("LINK.CFG")));
+  EXPECT_EQ(StatOf(Path("real.cfg")).st_mode & 07777, 0640u);
+  EXPECT_NE(StatOf(Path("real.cfg")).st_ino, old.info.st_ino);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"LINK.CFG", "real.cfg"}));
+}
+
+TEST_F(ReplaceTest, SeveralHardLinksAreWrittenInPlaceAndACutLengthIsTruncated) {
+  WriteFileBytes(Path("A.TXT"), "a much longer old text");
+  ASSERT_EQ(link(Path("A.TXT").c_str(), Path("B.TXT").c_str()), 0);
+  platform::LockedFile old;
+  ASSERT_EQ(platform::OpenLocked(Path("A.TXT"), platform::Access::WriteOnly,
+                                 platform::LockKind::None, 0ms, old)
+                .failure,
+            platform::LockFailure::None);
+  platform::Replacement replacement;
+  ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
+  EXPECT_EQ(replacement.Mode(), platform::ReplaceMode::InPlace);
+  // In place the written bytes cannot be read back through a write-only handle: that is a
+  // failure, and the old bytes are put back.
+  platform::ReplaceFailure failure =
+      replacement.Finish(BytesOfText("new"), BytesOfText("a much longer old text"));
+  EXPECT_EQ(failure.step, platform::ReplaceStep::Write);
+  EXPECT_EQ(ReadFileBytes(Path("B.TXT")), "a much longer old text");
+
+  platform::LockedFile writable;
+  ASSERT_EQ(platform::OpenLocked(Path("A.TXT"), platform::Access::ReadWrite,
+                                 platform::LockKind::None, 0ms, writable)
+                .failure,
+            platform::LockFailure::None);
+  platform::Replacement again;
+  ASSERT_FALSE(again.PrepareOver(writable.handle, writable.info, writable.target));
+  ASSERT_FALSE(again.Finish(BytesOfText("new")));
+  EXPECT_EQ(ReadFileBytes(Path("A.TXT")), "new");
+  EXPECT_EQ(ReadFileBytes(Path("B.TXT")), "new");
+  EXPECT_EQ(StatOf(Path("A.TXT")).st_ino, StatOf(Path("B.TXT")).st_ino);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+}
+
+TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
+  WriteFileBytes(Path("CORVANE.CFG"), "old");
+  platform::LockedFile old;
+  ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                 platform::LockKind::Exclusive, 1s, old)
+                .failure,
+            platform::LockFailure::None);
+  platform::Replacement replacement;
+  ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
+  // Another program saves its own file under the name meanwhile.
+  WriteFileBytes(Path("other"), "theirs");
+  fs::rename(Path("other"), Path("CORVANE.CFG"));
+
+  EXPECT_EQ(replacement.Finish(BytesOfText("mine")).step, platform::ReplaceStep::Moved);
+  EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "theirs");
+  EXPECT_EQ(Names(), std::vector<std::string>{"CORVANE.CFG"});
+}
+
+TEST_F(ReplaceTest, ALinkWhoseTargetIsUnknownIsNotReplaced) {
+  WriteFileBytes(Path("CORVANE.CFG"), "old");
+  platform::LockedFile old;
+  ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                 platform::LockKind::Exclusive, 1s, old)
+                .failure,
+            platform::LockFailure::None);
+  platform::Replacement replacement;
+  EXPECT_EQ(replacement.PrepareOver(old.handle, old.info, "").step, platform::ReplaceStep::Moved);
+  EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "old");
+}
+
+TEST_F(ReplaceTest, ANewFileGetsTheModeANewFileGets) {
+  const mode_t oldMask = umask(027);
+  platform::Replacement replacement;
+  ASSERT_FALSE(replacement.PrepareNew(Path("NEW.TXT")));
+  ASSERT_FALSE(replacement.Finish(BytesOfText("text")));
+  umask(oldMask);
+  EXPECT_EQ(ReadFileBytes(Path("NEW.TXT")), "text");
+  EXPECT_EQ(StatOf(Path("NEW.TXT")).st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"NEW.TXT"});
+}
+
+TEST_F(ReplaceTest, ANewFileInAMissingDirectoryCannotBeCreated) {
+  platform::Replacement replacement;
+  platform::ReplaceFailure failure = replacement.PrepareNew(Path("NONE/CORVANE.CFG"));
+  EXPECT_EQ(failure.step, platform::ReplaceStep::Create);
+  EXPECT_EQ(failure.error.number, ENOENT);
+}
+
+TEST_F(ReplaceTest, ALockHeldElsewhereTimesOut) {
+  WriteFileBytes(Path("CORVANE.CFG"), "old");
+  const int holder = open(Path("CORVANE.CFG").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_SH), 0);
+  platform::LockedFile file;
+  // A shared lock beside a shared lock is granted, an exclusive one is not.
+  EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadOnly,
+                                 platform::LockKind::Shared, 0ms, file)
+                .failure,
+            platform::LockFailure::None);
+  platform::LockedFile waiter;
+  EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                 platform::LockKind::Exclusive, 50ms, waiter)
+                .failure,
+            platform::LockFailure::TimedOut);
+  close(holder);
+}
+
+TEST_F(ReplaceTest, AWaiterThatWakesAfterARenameLocksTheNewFile) {
+  WriteFileBytes(Path("CORVANE.CFG"), "first");
+  const int holder = open(Path("CORVANE.CFG").c_str(), O_RDWR);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+  platform::LockedFile waiter;
+  platform::LockOutcome outcome;
+  std::thread waiting([&] {
+    outcome = platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                   platform::LockKind::Exclusive, 10s, waiter);
+  });
+  std::this_thread::sleep_for(50ms);  // the waiter holds the first file open by now, or soon
+  WriteFileBytes(Path("next"), "second");
+  fs::rename(Path("next"), Path("CORVANE.CFG"));
+  close(holder);
+  waiting.join();
+
+  ASSERT_EQ(outcome.failure, platform::LockFailure::None);
+  EXPECT_EQ(waiter.info.st_ino, StatOf(Path("CORVANE.CFG")).st_ino);
+  char content[16] = {};
+  EXPECT_EQ(pread(waiter.handle.Fd(), content, sizeof content, 0), 6);
+  EXPECT_STREQ(content, "second");
+}
+
+}  // namespace
+}  // namespace dravlo
