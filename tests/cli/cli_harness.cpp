@@ -64,7 +64,8 @@ void CliTest::TearDown() {
   std::filesystem::remove_all(directory_, ignored);
 }
 
-RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptions& options) {
+CliTest::Started CliTest::Start(const std::vector<std::string>& arguments,
+                                const RunOptions& options) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view text = *entry;
@@ -81,7 +82,8 @@ RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptio
     environment.push_back(prefix + variable.second);
   }
 
-  std::vector<std::string> argv{DRAVLO_BINARY};
+  std::vector<std::string> argv = options.wrapper;
+  argv.push_back(DRAVLO_BINARY);
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<char*> argvPointers;
   for (auto& a : argv) argvPointers.push_back(a.data());
@@ -105,8 +107,12 @@ RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptio
                   : open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
+    if (outPipe[0] >= 0) close(outPipe[0]);
+    close(errPipe[0]);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) signal(sig, SIG_DFL);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (options.fileSizeLimit >= 0) {
-      signal(SIGXFSZ, SIG_DFL);  // the tool itself must turn the limit into a write failure
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -116,13 +122,66 @@ RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptio
   }
   if (outPipe[1] >= 0) close(outPipe[1]);
   close(errPipe[1]);
+  return {child, outPipe[0], errPipe[0]};
+}
 
-  RunResult result;
-  DrainPipes(outPipe[0], errPipe[0], result.output, result.errors);
+int CliTest::ExitCodeOf(int pid) {
   int status = 0;
-  waitpid(child, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptions& options) {
+  const Started started = Start(arguments, options);
+  RunResult result;
+  DrainPipes(started.outFd, started.errFd, result.output, result.errors);
+  result.exitCode = ExitCodeOf(started.pid);
   return result;
+}
+
+std::vector<RunResult> CliTest::RunTogether(const std::vector<std::vector<std::string>>& runs) {
+  // Each run's console goes to a file of its own outside the test directory, so that no run
+  // waits on a full pipe while another waits for it.
+  std::string scratch = (std::filesystem::temp_directory_path() / "dravlo-out-XXXXXX").string();
+  EXPECT_NE(mkdtemp(scratch.data()), nullptr);
+  std::vector<Started> started;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    RunOptions options;
+    options.stdoutPath = scratch + "/" + std::to_string(i);
+    started.push_back(Start(runs[i], options));
+  }
+  std::vector<RunResult> results(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    std::string ignored;
+    DrainPipes(-1, started[i].errFd, ignored, results[i].errors);
+    results[i].exitCode = ExitCodeOf(started[i].pid);
+    results[i].output = ReadFileBytes(scratch + "/" + std::to_string(i));
+  }
+  std::filesystem::remove_all(scratch);
+  return results;
+}
+
+std::string ToolPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/bin:/bin";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string directory(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    const std::string candidate = directory + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+std::vector<std::string> StraceInjecting(const std::string& injection) {
+  static const bool usable = [] {
+    const std::string strace = ToolPath("strace");
+    return !strace.empty() &&
+           std::system(("'" + strace + "' -f -qq -o /dev/null true 2>/dev/null").c_str()) == 0;
+  }();
+  if (!usable) return {};
+  return {ToolPath("strace"), "-f", "-qq", "-o", "/dev/null", "-e", injection};
 }
 
 void CliTest::WriteFile(const std::string& name, std::string_view bytes) const {

@@ -21,7 +21,17 @@ struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
   std::string stdoutPath;   // standard output to this file instead of the capture
   long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ at its default action
+  // A command the binary runs under (strace, setpriv ...): its full path first, then its
+  // arguments; the binary and its arguments follow.
+  std::vector<std::string> wrapper;
 };
+
+// The full path of a program found on PATH; empty when there is none.
+std::string ToolPath(const std::string& name);
+
+// The command that runs the binary under strace with one system call fault injected (for
+// example "inject=fsync:error=EIO:when=2"); empty when strace is missing or cannot trace here.
+std::vector<std::string> StraceInjecting(const std::string& injection);
 
 // 2 December 2026, 00:00:00 UTC.
 inline constexpr const char* kFixedEpoch = "1796169600";
@@ -32,6 +42,8 @@ class CliTest : public ::testing::Test {
   void TearDown() override;
 
   RunResult Run(const std::vector<std::string>& arguments, const RunOptions& options = {});
+  // Starts every run at once and waits for them all.
+  std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& runs);
 
   std::filesystem::path PathOf(const std::string& name) const { return directory_ / name; }
   void WriteFile(const std::string& name, std::string_view bytes) const;
@@ -41,6 +53,15 @@ class CliTest : public ::testing::Test {
   std::vector<std::string> Listing() const;
 
   std::filesystem::path directory_;
+
+ private:
+  struct Started {
+    int pid = -1;
+    int outFd = -1;
+    int errFd = -1;
+  };
+  Started Start(const std::vector<std::string>& arguments, const RunOptions& options);
+  static int ExitCodeOf(int pid);
 };
 
 // The banner as the console shows it under LC_ALL=C.

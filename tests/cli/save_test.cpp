@@ -1,0 +1,333 @@
+// What becomes of the files when saves run at once, wait for each other, meet owners, links,
+// size limits, failing system calls and signals: the built binary, with faults injected by
+// strace where a system call must fail.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_harness.h"
+#include "support/config_builder.h"
+#include "textfile/keywords.h"
+
+namespace dravlo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The twenty colour settings from C_Information (keyword 16, offset 328) on, one byte each.
+constexpr int kFirstColourKeyword = 16;
+constexpr std::size_t kFirstColourOffset = 328;
+constexpr int kColours = 20;
+
+std::string KeywordName(int index) {
+  std::string text(textfile::KeywordText(index));
+  return text.substr(0, text.find(' '));
+}
+
+struct stat StatOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+class SaveTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
+    WriteFile("CORVANE.CFG", old_);
+    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+    changed_ = BytesOf(ConfigBuilder().Byte(333, 31).Build());
+  }
+
+  // Skips the test when strace cannot inject faults here.
+  RunOptions Injecting(const std::string& injection) {
+    RunOptions options;
+    options.wrapper = StraceInjecting(injection);
+    return options;
+  }
+
+  std::string old_;
+  std::string changed_;
+};
+
+#define SKIP_WITHOUT_STRACE()                \
+  if (StraceInjecting("trace=none").empty()) \
+  GTEST_SKIP() << "strace is missing or may not trace here; it injects the faults"
+
+TEST_F(SaveTest, TwentyImportsAtOnceKeepAllTwentyChanges) {
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < kColours; ++i) {
+    const std::string name = std::string("T").append(std::to_string(10 + i)).append(".TXT");
+    WriteFile(name, KeywordName(kFirstColourKeyword + i) + " " + std::to_string(100 + i) + "\r\n");
+    runs.push_back({"I", "CORVANE.CFG", name});
+  }
+  const std::vector<RunResult> results = RunTogether(runs);
+
+  ConfigBuilder expected;
+  expected.Byte(333, 30);
+  for (int i = 0; i < kColours; ++i) {
+    EXPECT_EQ(results[i].exitCode, 0) << results[i].output << results[i].errors;
+    expected.Byte(kFirstColourOffset + i, static_cast<std::uint8_t>(100 + i));
+  }
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == BytesOf(expected.Build())) << "a change was lost";
+  for (const std::string& name : Listing()) EXPECT_NE(name.front(), '.') << name;
+}
+
+TEST_F(SaveTest, AnImportGivesUpWhenAnotherProcessHoldsTheLockForTenSeconds) {
+  const std::string flockTool = ToolPath("flock");
+  if (flockTool.empty()) GTEST_SKIP() << "flock(1) is missing; it holds the lock";
+  const pid_t holder = fork();
+  if (holder == 0) {
+    execl(flockTool.c_str(), "flock", PathOf("CORVANE.CFG").c_str(), "sleep", "60", nullptr);
+    _exit(127);
+  }
+  // Wait until the holder has the lock.
+  const int probe = open(PathOf("CORVANE.CFG").c_str(), O_RDONLY);
+  while (flock(probe, LOCK_SH | LOCK_NB) == 0) {
+    flock(probe, LOCK_UN);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  close(probe);
+
+  const auto started = std::chrono::steady_clock::now();
+  RunResult result = Run({"I"});
+  const auto waited = std::chrono::steady_clock::now() - started;
+  kill(holder, SIGTERM);
+  waitpid(holder, nullptr, 0);
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, BannerBytes() +
+                               "Reading   : CORVANE.CFG\r\n"
+                               "\r\nConfiguration file is in use: CORVANE.CFG\r\n\r\n");
+  EXPECT_GE(waited, std::chrono::seconds(9)) << "it did not wait for the lock";
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
+}
+
+TEST_F(SaveTest, OwnerGroupAndHardLinksStayAsTheyWere) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  ASSERT_EQ(chown(PathOf("CORVANE.CFG").c_str(), 4242, 4343), 0);
+  ASSERT_EQ(chmod(PathOf("CORVANE.CFG").c_str(), 0660), 0);
+  RunResult result = Run({"I"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  struct stat info = StatOf(PathOf("CORVANE.CFG"));
+  EXPECT_EQ(info.st_uid, 4242u);
+  EXPECT_EQ(info.st_gid, 4343u);
+  EXPECT_EQ(info.st_mode & 07777, 0660u);
+
+  // A second name for the same file: both names see the new bytes.
+  WriteFile("CORVANE.CFG", old_);
+  ASSERT_EQ(link(PathOf("CORVANE.CFG").c_str(), PathOf("BACKUP.CFG").c_str()), 0);
+  EXPECT_EQ(Run({"I"}).exitCode, 0);
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  EXPECT_TRUE(ReadFile("BACKUP.CFG") == changed_);
+  EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_ino, StatOf(PathOf("BACKUP.CFG")).st_ino);
+}
+
+TEST_F(SaveTest, AFileThatCannotBeGivenItsOwnerIsWrittenInPlace) {
+  // A user of the file's group saves a group-writable file owned by someone else: the new file
+  // could not be given that owner, so the bytes go into the old file.
+  if (geteuid() != 0) GTEST_SKIP() << "acting as two other users needs root";
+  const std::string setpriv = ToolPath("setpriv");
+  if (setpriv.empty()) GTEST_SKIP() << "setpriv is missing; it runs the binary as another user";
+  ASSERT_EQ(chown(PathOf("CORVANE.CFG").c_str(), 4242, 4343), 0);
+  ASSERT_EQ(chmod(PathOf("CORVANE.CFG").c_str(), 0664), 0);
+  ASSERT_EQ(chmod(directory_.c_str(), 0777), 0);
+  const ino_t inode = StatOf(PathOf("CORVANE.CFG")).st_ino;
+
+  RunOptions asGroupMember;
+  asGroupMember.wrapper = {setpriv, "--reuid=4444", "--regid=4343", "--clear-groups"};
+  RunResult result = Run({"I"}, asGroupMember);
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  struct stat info = StatOf(PathOf("CORVANE.CFG"));
+  EXPECT_EQ(info.st_ino, inode);
+  EXPECT_EQ(info.st_uid, 4242u);
+  EXPECT_EQ(info.st_gid, 4343u);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+}
+
+TEST_F(SaveTest, ExtendedAttributesAndAclsAreKept) {
+  const std::string setfattr = ToolPath("setfattr");
+  const std::string getfattr = ToolPath("getfattr");
+  if (setfattr.empty() || getfattr.empty()) GTEST_SKIP() << "attr (setfattr, getfattr) missing";
+  const std::string file = PathOf("CORVANE.CFG").string();
+  if (std::system(
+          ("'" + setfattr + "' -n user.origin -v office '" + file + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "this file system keeps no user attributes";
+  const std::string setfacl = ToolPath("setfacl");
+  const bool acl =
+      !setfacl.empty() &&
+      std::system(("'" + setfacl + "' -m u:4242:rw '" + file + "' 2>/dev/null").c_str()) == 0;
+  auto attributes = [&] {
+    const std::string listing = PathOf("attributes").string();
+    EXPECT_EQ(std::system(
+                  ("'" + getfattr + "' -d -m - --absolute-names '" + file + "' > '" + listing + "'")
+                      .c_str()),
+              0);
+    std::string text = ReadFileBytes(listing);
+    fs::remove(listing);
+    return text.substr(text.find('\n') + 1);  // without the "# file:" line
+  };
+  const std::string before = attributes();
+  EXPECT_NE(before.find("user.origin"), std::string::npos);
+  if (acl) {
+    EXPECT_NE(before.find("system.posix_acl_access"), std::string::npos);
+  }
+
+  EXPECT_EQ(Run({"I"}).exitCode, 0);
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  EXPECT_EQ(attributes(), before);
+}
+
+TEST_F(SaveTest, FailingSystemCallsOfTheSaveLeaveTheOldFileAndNoTemporaryFile) {
+  SKIP_WITHOUT_STRACE();
+  const std::string failed = "\r\nError writing CORVANE.CFG\r\n\r\n";
+  struct Case {
+    const char* injection;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"inject=fsync:error=EIO:when=1", "the new file's sync"},
+      {"inject=pwrite64:error=ENOSPC:when=1", "the write"},
+      // The read-back returns without reading: the bytes it sees are not the bytes written.
+      {"inject=pread64:retval=16777:when=2", "a read-back that does not match"},
+      {"inject=pread64:error=EIO:when=2", "the read-back"},
+      {"inject=renameat,renameat2,rename:error=EIO", "the rename"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult result = Run({"I"}, Injecting(c.injection));
+    EXPECT_EQ(result.exitCode, 1) << result.errors;
+    EXPECT_TRUE(result.output.ends_with("Writing   : CORVANE.CFG\r\n" + failed)) << result.output;
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+  }
+}
+
+TEST_F(SaveTest, AFailedDirectorySyncIsReported) {
+  SKIP_WITHOUT_STRACE();
+  RunResult result = Run({"I"}, Injecting("inject=fsync:error=EIO:when=2"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.output.ends_with(
+      "Writing   : CORVANE.CFG\r\n\r\nError writing CORVANE.CFG (the directory could not be "
+      "synced: the file may already hold the new settings)\r\n\r\n"))
+      << result.output;
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+
+  // A file system that cannot sync a directory at all says so with EINVAL: that is no failure.
+  WriteFile("CORVANE.CFG", old_);
+  result = Run({"I"}, Injecting("inject=fsync:error=EINVAL:when=2"));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+}
+
+TEST_F(SaveTest, AnOwnerThatCannotBeGivenSendsTheSaveInPlace) {
+  SKIP_WITHOUT_STRACE();
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+  ASSERT_EQ(chown(PathOf("CORVANE.CFG").c_str(), 4242, 4343), 0);
+  const ino_t inode = StatOf(PathOf("CORVANE.CFG")).st_ino;
+  RunResult result = Run({"I"}, Injecting("inject=fchown:error=EPERM"));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_ino, inode);
+  EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_uid, 4242u);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+}
+
+TEST_F(SaveTest, ASignalDuringTheSaveRemovesTheTemporaryFileAndEndsTheRunBySignal) {
+  SKIP_WITHOUT_STRACE();
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    const std::string injection =
+        std::string("inject=fsync:signal=").append(std::to_string(sig)).append(":when=1");
+    RunResult result = Run({"I"}, Injecting(injection));
+    EXPECT_EQ(result.exitCode, 128 + sig);
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+  }
+}
+
+TEST_F(SaveTest, AnExportCutShortKeepsTheOldTextFile) {
+  SKIP_WITHOUT_STRACE();
+  const std::string mine = "% my own notes\r\nC_Menus 31\r\n";
+  for (const char* injection :
+       {"inject=fsync:signal=SIGTERM:when=1", "inject=pwrite64:error=EIO:when=1",
+        "inject=fsync:error=EIO:when=1"}) {
+    SCOPED_TRACE(injection);
+    WriteFile("CONFIG.TXT", mine);
+    RunResult result = Run({"E"}, Injecting(injection));
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(ReadFile("CONFIG.TXT"), mine);
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+  }
+}
+
+TEST_F(SaveTest, AConsoleFailingAtAnyWriteNeverLeavesACutTextFile) {
+  SKIP_WITHOUT_STRACE();
+  ASSERT_EQ(Run({"E"}).exitCode, 0);
+  const std::string whole = ReadFile("CONFIG.TXT");
+  const std::string mine = "% my own notes\r\nC_Menus 31\r\n";
+  bool finished = false;
+  for (int write = 1; !finished && write < 20; ++write) {
+    SCOPED_TRACE(std::string("console write ").append(std::to_string(write)));
+    WriteFile("CONFIG.TXT", mine);
+    RunResult result =
+        Run({"E"},
+            Injecting(std::string("inject=write:error=EPIPE:when=").append(std::to_string(write))));
+    finished = result.exitCode == 0;
+    if (!finished) {
+      EXPECT_EQ(result.exitCode, EPIPE);
+    }
+    const std::string text = ReadFile("CONFIG.TXT");
+    EXPECT_TRUE(text == mine || text == whole) << "a cut or empty text file";
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+  }
+  EXPECT_TRUE(finished) << "the export never got past its console writes";
+}
+
+TEST_F(SaveTest, TwoExportsToOneTextFileAtOnceLeaveOneWholeText) {
+  WriteFile("OTHER.CFG", BytesOf(ConfigBuilder().Byte(333, 99).Lines("EditorName vi\n").Build()));
+  ASSERT_EQ(Run({"E", "CORVANE.CFG", "SAME.TXT"}).exitCode, 0);
+  const std::string first = ReadFile("SAME.TXT");
+  ASSERT_EQ(Run({"E", "OTHER.CFG", "SAME.TXT"}).exitCode, 0);
+  const std::string second = ReadFile("SAME.TXT");
+  ASSERT_NE(first, second);
+
+  for (int round = 0; round < 5; ++round) {
+    std::vector<std::vector<std::string>> runs;
+    for (int i = 0; i < 6; ++i)
+      runs.push_back({"E", i % 2 ? "OTHER.CFG" : "CORVANE.CFG", "SAME.TXT"});
+    for (const RunResult& result : RunTogether(runs)) EXPECT_EQ(result.exitCode, 0);
+    const std::string text = ReadFile("SAME.TXT");
+    EXPECT_TRUE(text == first || text == second) << "a text made of two exports";
+  }
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "OTHER.CFG", "SAME.TXT"}));
+}
+
+TEST_F(SaveTest, AConfigurationWithAVeryLongRealNameCanBeSaved) {
+  // The temporary name is short and fixed, whatever the length of the name it replaces.
+  const std::string real(250, 'c');
+  WriteFile(real, old_);
+  fs::create_symlink(real, PathOf("LONG.CFG"));
+  RunResult result = Run({"I", "LONG.CFG"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(ReadFile(real) == changed_);
+  EXPECT_TRUE(fs::is_symlink(PathOf("LONG.CFG")));
+}
+
+}  // namespace
+}  // namespace dravlo::testing
