@@ -23,13 +23,13 @@ enum class ConfigUse { Export, Import };
 
 // Prints "Reading   : " and the name, tests the size, opens and locks the file, reads the block
 // into `record` and checks it.
-Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
-                         config::ConfigRecord& record, OpenConfiguration& open,
-                         platform::Console& console);
+[[nodiscard]] Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
+                                       config::ConfigRecord& record, OpenConfiguration& open,
+                                       platform::Console& console);
 
 // Stores the new check value, prints "Writing   : " and the name, and replaces the file that
 // was loaded by `record`; then closes it, which frees the lock.
-Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,
-                         OpenConfiguration& open, platform::Console& console);
+[[nodiscard]] Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,
+                                       OpenConfiguration& open, platform::Console& console);
 
 }  // namespace dravlo::app

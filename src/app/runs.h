@@ -8,12 +8,12 @@
 namespace dravlo::app {
 
 // Reads the configuration and replaces the text file by its export.
-Status RunExport(const platform::FileName& configName, const platform::FileName& textName,
-                 platform::Console& console);
+[[nodiscard]] Status RunExport(const platform::FileName& configName,
+                               const platform::FileName& textName, platform::Console& console);
 
 // Reads the configuration, stores the text file's lines into it and, when every line was
 // understood, saves it.
-Status RunImport(const platform::FileName& configName, const platform::FileName& textName,
-                 platform::Console& console);
+[[nodiscard]] Status RunImport(const platform::FileName& configName,
+                               const platform::FileName& textName, platform::Console& console);
 
 }  // namespace dravlo::app

@@ -89,6 +89,10 @@ TEST_F(SaveTest, AnImportGivesUpWhenAnotherProcessHoldsTheLockForTenSeconds) {
   if (flockTool.empty()) GTEST_SKIP() << "flock(1) is missing; it holds the lock";
   const pid_t holder = fork();
   if (holder == 0) {
+    setpgid(0, 0);  // flock and its sleep end together
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
     execl(flockTool.c_str(), "flock", PathOf("CORVANE.CFG").c_str(), "sleep", "60", nullptr);
     _exit(127);
   }
@@ -103,7 +107,7 @@ TEST_F(SaveTest, AnImportGivesUpWhenAnotherProcessHoldsTheLockForTenSeconds) {
   const auto started = std::chrono::steady_clock::now();
   RunResult result = Run({"I"});
   const auto waited = std::chrono::steady_clock::now() - started;
-  kill(holder, SIGTERM);
+  kill(-holder, SIGTERM);
   waitpid(holder, nullptr, 0);
 
   EXPECT_EQ(result.exitCode, 1);
@@ -316,6 +320,24 @@ TEST_F(SaveTest, TwoExportsToOneTextFileAtOnceLeaveOneWholeText) {
   }
   EXPECT_EQ(Listing(),
             (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "OTHER.CFG", "SAME.TXT"}));
+}
+
+TEST_F(SaveTest, AnExportToAFifoOrADeviceWritesStraightIntoIt) {
+  ASSERT_EQ(mkfifo(PathOf("PIPE.TXT").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFileBytes(PathOf("PIPE.TXT").string()); });
+  RunResult result = Run({"E", "CORVANE.CFG", "PIPE.TXT"});
+  reader.join();
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(received.starts_with("%\r\n% --- DRAVLO")) << received.substr(0, 40);
+  struct stat info {};
+  ASSERT_EQ(lstat(PathOf("PIPE.TXT").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  EXPECT_EQ(Run({"E", "CORVANE.CFG", "/dev/null"}).exitCode, 0);
+  ASSERT_EQ(lstat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/null was replaced";
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "PIPE.TXT"}));
 }
 
 TEST_F(SaveTest, AConfigurationWithAVeryLongRealNameCanBeSaved) {
