@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kFirstRetry{1};
 constexpr std::chrono::milliseconds kLongestRetry{25};
+// How often a name may turn out to lead elsewhere after it was opened before the open fails.
+constexpr int kMostAttempts = 1000;
 
 // The file a name finally stands for; empty when it cannot be determined.
 std::string FinalTarget(const std::string& path) {
@@ -140,6 +142,7 @@ bool SameFile(const struct stat& first, const struct stat& second) {
 LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
                        std::chrono::milliseconds patience, LockedFile& file) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
+  int attempts = 0;
   while (true) {
     if (SysError error = file.handle.Open(path, access)) return {LockFailure::Open, error};
     if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
@@ -151,18 +154,19 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
       if (SysError error = LockBefore(file.handle.Fd(), kind, deadline, timedOut))
         return {timedOut ? LockFailure::TimedOut : LockFailure::Lock, error};
 
-    // The lock is on the file opened; the name must still lead to it. What the file holds now
-    // (a save made while this run waited may have rewritten it in place) is what counts.
+    // The lock is on the file opened; the name, and the file it finally stands for, must still
+    // lead to it. What the file holds now (a save made while this run waited may have rewritten
+    // it in place) is what counts.
     if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
     struct stat now {};
     if (stat(path.c_str(), &now) == 0 && SameFile(now, file.info)) {
       file.target = FinalTarget(path);
       struct stat target {};
-      if (!file.target.empty() &&
-          (stat(file.target.c_str(), &target) != 0 || !SameFile(target, file.info)))
-        file.target.clear();
-      return {};
+      if (file.target.empty() ||
+          (stat(file.target.c_str(), &target) == 0 && SameFile(target, file.info)))
+        return {};
     }
+    if (++attempts == kMostAttempts) return {LockFailure::Open, {EAGAIN}};
     // Replaced (or removed) meanwhile: lock what the name leads to now.
     if (SysError error = file.handle.Close()) return {LockFailure::Open, error};
   }

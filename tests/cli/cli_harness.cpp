@@ -176,6 +176,9 @@ std::string ToolPath(const std::string& name) {
 
 std::vector<std::string> StraceInjecting(const std::string& injection) {
   static const bool usable = [] {
+    // The faults are placed by counting system calls: a dynamically linked binary (the sanitizer
+    // builds) makes calls of its own loader and runtime that would be counted too.
+    if (!DRAVLO_STATIC_BINARY) return false;
     const std::string strace = ToolPath("strace");
     return !strace.empty() &&
            std::system(("'" + strace + "' -f -qq -o /dev/null true 2>/dev/null").c_str()) == 0;

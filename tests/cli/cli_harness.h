@@ -30,7 +30,8 @@ struct RunOptions {
 std::string ToolPath(const std::string& name);
 
 // The command that runs the binary under strace with one system call fault injected (for
-// example "inject=fsync:error=EIO:when=2"); empty when strace is missing or cannot trace here.
+// example "inject=fsync:error=EIO:when=2"); empty when strace is missing or cannot trace here,
+// or when the binary is not linked statically.
 std::vector<std::string> StraceInjecting(const std::string& injection);
 
 // 2 December 2026, 00:00:00 UTC.

@@ -61,9 +61,10 @@ class SaveTest : public CliTest {
   std::string changed_;
 };
 
-#define SKIP_WITHOUT_STRACE()                \
-  if (StraceInjecting("trace=none").empty()) \
-  GTEST_SKIP() << "strace is missing or may not trace here; it injects the faults"
+#define SKIP_WITHOUT_STRACE()                                                                \
+  if (StraceInjecting("trace=none").empty())                                                 \
+  GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static; the " \
+                  "faults are injected by strace at counted system calls"
 
 TEST_F(SaveTest, TwentyImportsAtOnceKeepAllTwentyChanges) {
   std::vector<std::vector<std::string>> runs;
@@ -314,7 +315,8 @@ TEST_F(SaveTest, TwoExportsToOneTextFileAtOnceLeaveOneWholeText) {
     std::vector<std::vector<std::string>> runs;
     for (int i = 0; i < 6; ++i)
       runs.push_back({"E", i % 2 ? "OTHER.CFG" : "CORVANE.CFG", "SAME.TXT"});
-    for (const RunResult& result : RunTogether(runs)) EXPECT_EQ(result.exitCode, 0);
+    for (const RunResult& result : RunTogether(runs))
+      EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
     const std::string text = ReadFile("SAME.TXT");
     EXPECT_TRUE(text == first || text == second) << "a text made of two exports";
   }
