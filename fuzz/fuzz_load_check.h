@@ -98,7 +98,7 @@ class LoadChecker {
 
   std::string LoadOnce(std::span<const std::uint8_t> data) const {
     if (!WriteInput(data)) return "cannot write the input file";
-    const platform::FileName name{path_, text::UpperText(path_)};
+    const platform::FileName name{path_, text::UpperText(path_), text::UpperText(path_)};
     platform::Console console(-1, false, false);
     config::ConfigRecord record;
     app::OpenConfiguration open;

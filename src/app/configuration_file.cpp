@@ -58,12 +58,14 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
     if (Status stop = SizeStop(*size)) return stop;
 
   const bool importing = use == ConfigUse::Import;
-  // A file whose mode has no write bit at all is read-only, and is not opened, for root too.
+  // The export only reads. The import refuses a file it could not write before it changes
+  // anything, and a file whose mode has no write bit at all is read-only to it, for root too.
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+  if (importing && stat(path.c_str(), &info) == 0 &&
+      (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     return OpeningStop(name.shown, EACCES);
   const platform::LockOutcome locked =
-      platform::OpenLocked(path, platform::Access::ReadWrite,
+      platform::OpenLocked(path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
                            importing ? platform::LockKind::Exclusive : platform::LockKind::Shared,
                            kLockPatience, open.file);
   switch (locked.failure) {

@@ -5,12 +5,22 @@
 
 #include "app/configuration_file.h"
 #include "app/runs.h"
+#include "config/container.h"
 #include "platform/clock.h"
 #include "platform/replace.h"
 #include "textfile/export.h"
 
 namespace dravlo::app {
 namespace {
+
+// A valid configuration given as the text file by a slip of the fingers: exactly one block
+// whose stored check value matches its contents.
+bool IsConfiguration(const platform::LockedFile& file) {
+  if (static_cast<std::uint64_t>(file.info.st_size) != config::kConfigSize) return false;
+  config::ConfigRecord block;
+  if (file.handle.ReadExactly(block.Bytes(), 0)) return false;
+  return config::ComputeCheck(block) == block.Dword(config::kCheckValueOffset);
+}
 
 // Makes ready to replace the text file, before anything is shown of it: a regular file (or a
 // name not taken yet) through a temporary file beside it, anything else (a FIFO, a terminal)
@@ -32,6 +42,8 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
         platform::OpenLocked(path, platform::Access::ReadWrite, platform::LockKind::None, {}, old);
     if (opened.failure != platform::LockFailure::None)
       return OpeningStop(name.shown, opened.error.number);
+    if (IsConfiguration(old))
+      return FatalStop("Text file is a configuration file, export refused: " + name.shown);
     failure = replacement.PrepareOver(old.handle, old.info, old.target, platform::NameGuard::Off);
   }
   if (failure) return OpeningStop(name.shown, failure.error.number);
@@ -55,7 +67,7 @@ Status RunExport(const platform::FileName& configName, const platform::FileName&
   console.LineEnd();
 
   const std::string text =
-      textfile::ExportText(record, configName.shown, textName.shown, platform::Today());
+      textfile::ExportText(record, configName.upper, textName.upper, platform::Today());
   const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
   if (platform::ReplaceFailure failure =
           replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))

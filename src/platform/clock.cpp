@@ -2,10 +2,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 namespace dravlo::platform {
 namespace {
+
+// The last year the date line can show in four digits.
+constexpr int kLastYear = 9999;
 
 Date FromTm(const std::tm& parts) {
   return {parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900};
@@ -20,16 +24,19 @@ bool IsDecimal(std::string_view text) {
 
 }  // namespace
 
-Date DateOfEpochSeconds(long long seconds) {
+std::optional<Date> DateOfEpochSeconds(long long seconds) {
   std::time_t instant = static_cast<std::time_t>(seconds);
   std::tm parts{};
-  gmtime_r(&instant, &parts);
-  return FromTm(parts);
+  if (gmtime_r(&instant, &parts) == nullptr) return std::nullopt;
+  const Date date = FromTm(parts);
+  if (date.year > kLastYear) return std::nullopt;
+  return date;
 }
 
 Date Today() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-  if (epoch != nullptr && IsDecimal(epoch)) return DateOfEpochSeconds(std::atoll(epoch));
+  if (epoch != nullptr && IsDecimal(epoch))
+    if (std::optional<Date> date = DateOfEpochSeconds(std::atoll(epoch))) return *date;
   std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);

@@ -1,6 +1,8 @@
 // Today's date for the export head.
 #pragma once
 
+#include <optional>
+
 namespace dravlo::platform {
 
 struct Date {
@@ -10,10 +12,11 @@ struct Date {
 };
 
 // The local date from the system clock; when SOURCE_DATE_EPOCH holds a decimal number of
-// seconds, that instant's date in UTC instead, so that builds and tests are reproducible.
+// seconds whose date can be shown, that instant's date in UTC instead, so that builds and tests
+// are reproducible. Any other value is ignored.
 Date Today();
 
-// The UTC date of an instant in seconds since 1970.
-Date DateOfEpochSeconds(long long seconds);
+// The UTC date of an instant in seconds since 1970; nothing when it lies past the year 9999.
+std::optional<Date> DateOfEpochSeconds(long long seconds);
 
 }  // namespace dravlo::platform

@@ -26,7 +26,20 @@ constexpr char16_t kUpperHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 248
 };
 
+// The glyphs the DOS screen shows for the control characters 0 to 31 (0 as a blank).
+constexpr char16_t kControlGlyphs[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 8
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 16
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 24
+};
+constexpr char16_t kDeleteGlyph = 0x2302;  // character 127
+
 void AppendUtf8(char16_t code, std::string& out) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+    return;
+  }
   if (code < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (code >> 6)));
   } else {
@@ -41,7 +54,11 @@ void AppendUtf8(char16_t code, std::string& out) {
 void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
   for (char c : text) {
     auto code = static_cast<std::uint8_t>(c);
-    if (code < 128) {
+    if (code < 32) {
+      AppendUtf8(kControlGlyphs[code], out);
+    } else if (code == 127) {
+      AppendUtf8(kDeleteGlyph, out);
+    } else if (code < 128) {
       out.push_back(c);
     } else {
       AppendUtf8(kUpperHalf[code - 128], out);

@@ -29,6 +29,7 @@ class Console {
   void Progress(std::string_view bytes);      // shown at once on a terminal
   void Flush();
 
+  bool Utf8() const { return utf8_; }
   const std::string& Captured() const { return captured_; }
 
  private:

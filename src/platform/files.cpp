@@ -53,12 +53,13 @@ std::vector<std::string_view> Components(std::string_view path) {
 }  // namespace
 
 std::string ResolveName(const FileName& name) {
-  if (name.shown.empty()) return name.shown;
-  if (Exists(name.shown)) return name.shown;
-  if (Exists(name.typed)) return name.typed;
+  const std::string& typed = name.typed;
+  if (typed.empty()) return typed;
+  if (Exists(typed)) return typed;
+  if (Exists(name.upper)) return name.upper;
 
-  std::vector<std::string_view> parts = Components(name.typed);
-  std::string directory = name.typed.front() == '/' ? "/" : "";
+  std::vector<std::string_view> parts = Components(typed);
+  std::string directory = typed.front() == '/' ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::string upper = text::UpperText(parts[i]);
     std::string candidate = Join(directory, parts[i]);
@@ -69,9 +70,9 @@ std::string ResolveName(const FileName& name) {
     } else if (auto found = FindIgnoringCase(directory, upper)) {
       directory = Join(directory, *found);
     } else if (i + 1 == parts.size()) {
-      return Join(directory, upper);  // a new file, created under the upper-cased name
+      return candidate;  // a new file, created under its name as typed
     } else {
-      return name.shown;
+      return typed;
     }
   }
   return directory;

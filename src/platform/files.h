@@ -9,16 +9,18 @@
 
 namespace dravlo::platform {
 
-// A file name from the command line: as typed (cut to 80) and upper-cased (as shown).
+// A file name from the command line, whole: as typed, as the console shows it, and upper-cased
+// in the code page (as the export writes it into the text file's head).
 struct FileName {
   std::string typed;
   std::string shown;
+  std::string upper;
 };
 
-// DOS names ignore case. An existing file is found whatever the case of its letters: the
-// upper-cased name first, then the name as typed, then, component by component, an entry of its
-// directory that upper-cases to the same. A file that does not exist yet gets the upper-cased
-// last component in its (found) directory.
+// An existing file is found by the name as typed first, then upper-cased, then, component by
+// component, by an entry of its directory that upper-cases to the same (the smallest such name
+// when several do). A file that does not exist yet keeps its last component as typed, inside its
+// directory found the same way.
 std::string ResolveName(const FileName& name);
 
 // The size of a regular file; nothing for a name that does not exist or is no regular file.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dravlo::platform {
 
@@ -11,6 +12,10 @@ std::string IoErrorReport(int error);
 // Writes the report to standard error and ends the process with N as exit code (1 when N does
 // not fit an exit code). Used where the console itself can no longer be written.
 [[noreturn]] void EndWithIoError(int error);
+
+// Writes "dravlo: NAME: reason" (the system's text for the error) to standard error: why an
+// operating-system step about the file NAME failed.
+void ReportReason(std::string_view name, int error);
 
 // The exit code for the error number N.
 int IoExitCode(int error);

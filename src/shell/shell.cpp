@@ -63,6 +63,9 @@ int Fatal(platform::Console& console, std::string_view message) {
 
 // How the shell ends a run that a step stopped.
 int EndRun(platform::Console& console, const app::Stop& stop) {
+  // Standard output keeps exactly its bytes; why the system refused goes to standard error.
+  if (stop.reason && stop.reason->error != 0)
+    platform::ReportReason(stop.reason->name, stop.reason->error);
   switch (stop.kind) {
     case app::Stop::Kind::Fatal:
       return Fatal(console, stop.text);
@@ -81,9 +84,12 @@ int EndRun(platform::Console& console, const app::Stop& stop) {
   return kExitFailure;
 }
 
-platform::FileName NameOf(std::string_view argument) {
-  std::string typed(argument.substr(0, kMaxNameLength));
-  return {typed, text::UpperText(typed)};
+// The whole name. A UTF-8 console shows it with only its ASCII letters upper-cased, so that
+// names in UTF-8 stay readable; any other console shows it upper-cased in the code page.
+platform::FileName NameOf(std::string_view argument, const platform::Console& console) {
+  std::string upper = text::UpperText(argument);
+  std::string shown = console.Utf8() ? text::UpperAscii(argument) : upper;
+  return {std::string(argument), std::move(shown), std::move(upper)};
 }
 
 }  // namespace
@@ -95,10 +101,10 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& con
   const char command = text::UpperText(arguments[0].substr(0, 1)).c_str()[0];
   if (command != 'E' && command != 'I') return ShowUsage(console);
 
-  platform::FileName configName = NameOf("CORVANE.CFG");
-  platform::FileName textName = NameOf("CONFIG.TXT");
-  if (arguments.size() >= 2) configName = NameOf(arguments[1]);
-  if (arguments.size() == 3) textName = NameOf(arguments[2]);
+  platform::FileName configName = NameOf("CORVANE.CFG", console);
+  platform::FileName textName = NameOf("CONFIG.TXT", console);
+  if (arguments.size() >= 2) configName = NameOf(arguments[1], console);
+  if (arguments.size() == 3) textName = NameOf(arguments[2], console);
 
   app::Status stop = command == 'E' ? app::RunExport(configName, textName, console)
                                     : app::RunImport(configName, textName, console);

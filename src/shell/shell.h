@@ -8,8 +8,6 @@
 
 namespace dravlo::shell {
 
-inline constexpr std::size_t kMaxNameLength = 80;
-
 // Runs the tool on the arguments after the program name; returns the exit code.
 int RunShell(std::span<const std::string_view> arguments, platform::Console& console);
 

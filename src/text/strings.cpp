@@ -18,6 +18,13 @@ std::string UpperText(std::string_view s) {
   return result;
 }
 
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string_view TrimLeft(std::string_view s) {
   std::size_t start = s.find_first_not_of(kBlank);
   return start == std::string_view::npos ? std::string_view() : s.substr(start);

@@ -53,6 +53,8 @@ inline char UpperChar(char c) {
   return static_cast<char>(detail::kUpper[static_cast<unsigned char>(c)]);
 }
 std::string UpperText(std::string_view s);
+// Only a to z upper-cased; every other byte as it is.
+std::string UpperAscii(std::string_view s);
 
 // Leading / trailing blanks removed (character 32 only; tabs stay).
 std::string_view TrimLeft(std::string_view s);

@@ -199,23 +199,34 @@ TEST_F(ContainerTest, AConfigurationThatCannotBeOpenedShowsTheUsage) {
   const std::vector<std::pair<std::string, std::function<void()>>> cases = {
       {"missing", [] {}},
       {"a directory", [this] { fs::create_directory(PathOf("CORVANE.CFG")); }},
-      // No write bit at all: read-only, even for root who could open it.
-      {"read-only",
-       [this, &valid] {
-         WriteFile("CORVANE.CFG", valid);
-         fs::permissions(PathOf("CORVANE.CFG"), fs::perms(0444));
-       }},
-      {"read-only for its owner alone",
-       [this, &valid] {
-         WriteFile("CORVANE.CFG", valid);
-         fs::permissions(PathOf("CORVANE.CFG"), fs::perms(0400));
-       }},
   };
   for (const auto& [what, setup] : cases) {
     SCOPED_TRACE(what);
     Clear();
     setup();
     ExpectRefused(kReading + OpeningError("CORVANE.CFG"));
+  }
+}
+
+TEST_F(ContainerTest, AReadOnlyConfigurationIsExportedButNotImportedInto) {
+  // No write bit at all: read-only to the import, even for root who could open it.
+  const std::string valid = BytesOf(PlainRecord());
+  for (unsigned mode : {0444u, 0400u}) {
+    SCOPED_TRACE(mode);
+    Clear();
+    WriteFile("CORVANE.CFG", valid);
+    fs::permissions(PathOf("CORVANE.CFG"), fs::perms(mode));
+    RunResult exported = Run({"E"});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_EQ(exported.output, BannerBytes() + kReading + "Exporting : CONFIG.TXT\r\n\r\n");
+
+    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+    const auto before = Snapshot();
+    RunResult imported = Run({"I"});
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_EQ(imported.output, BannerBytes() + kReading + OpeningError("CORVANE.CFG"));
+    EXPECT_EQ(imported.errors, "dravlo: CORVANE.CFG: Permission denied\n");
+    EXPECT_EQ(ChangesSince(before), "");
   }
 }
 
@@ -374,7 +385,7 @@ TEST_F(ContainerTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
        "",
        {"E", "corvane.cfg", "out.txt"},
        kReading + "Exporting : OUT.TXT\r\n",
-       "OUT.TXT"},
+       "out.txt"},
       {"CORVANE.CFG",
        {},
        "out.txt",
@@ -386,7 +397,7 @@ TEST_F(ContainerTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
        "",
        {"E", "CORVANE.CFG", "texts/new.txt"},
        kReading + "Exporting : TEXTS/NEW.TXT\r\n",
-       "Texts/NEW.TXT"},
+       "Texts/new.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));

@@ -2,6 +2,7 @@
 #include <locale.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/cli_harness.h"
@@ -71,22 +72,14 @@ TEST_F(ShellTest, TheFirstLetterInAnyCaseSelectsExportOrImport) {
   }
 }
 
-TEST_F(ShellTest, NamesAreUpperCasedAndCutTo80Characters) {
-  // Too long a name is shown and looked for as its first 80 characters.
+TEST_F(ShellTest, NamesAreUpperCasedOnTheConsoleAndUsedWhole) {
+  // A name longer than the 80 characters of DOS is shown and looked for whole.
   RunResult missing = Run({"E", std::string(81, 'a')});
   EXPECT_EQ(missing.exitCode, 1);
-  const std::string cut(80, 'A');
-  EXPECT_EQ(missing.output, BannerBytes() + "Reading   : " + cut + "\r\n\r\nError opening: " + cut +
-                                "\r\n" + UsageBytes());
+  const std::string whole(81, 'A');
+  EXPECT_EQ(missing.output, BannerBytes() + "Reading   : " + whole +
+                                "\r\n\r\nError opening: " + whole + "\r\n" + UsageBytes());
   EXPECT_TRUE(Listing().empty());
-
-  const std::string configOnDisk = "CFG" + std::string(77, 'X');
-  WriteFile(configOnDisk, SampleConfig());
-  RunResult longNames = Run({"e", "cfg" + std::string(77, 'x') + "-ignored", std::string(85, 't')});
-  EXPECT_EQ(longNames.exitCode, 0);
-  EXPECT_EQ(longNames.output, BannerBytes() + "Reading   : " + configOnDisk + "\r\n" +
-                                  "Exporting : " + std::string(80, 'T') + "\r\n\r\n");
-  EXPECT_EQ(Listing(), (std::vector<std::string>{configOnDisk, std::string(80, 'T')}));
 
   // The import reads the text file named third into the configuration named second.
   WriteFile("A.CFG", SampleConfig());
@@ -148,13 +141,18 @@ TEST_F(ShellTest, AUtf8LocaleShowsTheBannerCharactersAsUnicode) {
     EXPECT_EQ(usage.exitCode, 1);
     EXPECT_EQ(usage.output, banner + UsageBytes());
 
-    // File names are shown as the bytes of the upper-cased name: ø (155) becomes Ø (157).
-    RunResult missing = Run({"E", "\x9b.cfg"}, options);
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.output, banner +
-                                  "Reading   : \x9d.CFG\r\n"
-                                  "\r\nError opening: \x9d.CFG\r\n" +
-                                  UsageBytes());
+    // Elsewhere file names are shown as the bytes of the name upper-cased in the code page:
+    // ø (155) becomes Ø (157). A UTF-8 console upper-cases only the ASCII letters, so that
+    // UTF-8 names stay readable (bär, not the code page's BåR).
+    for (const auto& [typed, upper, ascii] :
+         {std::tuple{"\x9b.cfg", "\x9d.CFG", "\x9b.CFG"},
+          std::tuple{"b\xC3\xA4r.cfg", "B\xC3\xA5R.CFG", "B\xC3\xA4R.CFG"}}) {
+      const std::string shown = c.unicode ? ascii : upper;
+      RunResult missing = Run({"E", typed}, options);
+      EXPECT_EQ(missing.exitCode, 1);
+      EXPECT_EQ(missing.output, banner + "Reading   : " + shown +
+                                    "\r\n\r\nError opening: " + shown + "\r\n" + UsageBytes());
+    }
   }
 }
 

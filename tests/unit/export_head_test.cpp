@@ -1,6 +1,7 @@
 // The head of the text file: the date line, the names and the version text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,31 @@ TEST(ExportHead, TheDateLineHasNoLeadingZerosAndTheFullYear) {
   };
   const config::ConfigRecord record = ConfigBuilder().Build();
   for (const Row& row : rows) {
-    const platform::Date date = platform::DateOfEpochSeconds(row.epochSeconds);
+    const platform::Date date = platform::DateOfEpochSeconds(row.epochSeconds).value();
     EXPECT_EQ(LinesOf(textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", date))[4],
               row.line);
   }
+}
+
+TEST(ExportHead, ASourceDateEpochWhoseDateCannotBeShownIsIgnored) {
+  // 18 digits lie past the year 9999: the clock's date is used, as for a malformed value.
+  EXPECT_FALSE(platform::DateOfEpochSeconds(999999999999999999).has_value());
+  EXPECT_FALSE(platform::DateOfEpochSeconds(253402300800).has_value());  // 10000-01-01
+  EXPECT_EQ(platform::DateOfEpochSeconds(253402300799).value().year, 9999);
+
+  const char* saved = std::getenv("SOURCE_DATE_EPOCH");
+  const std::string kept = saved != nullptr ? saved : "";
+  unsetenv("SOURCE_DATE_EPOCH");
+  const platform::Date clock = platform::Today();
+  setenv("SOURCE_DATE_EPOCH", "999999999999999999", 1);
+  const platform::Date ignored = platform::Today();
+  if (saved != nullptr) {
+    setenv("SOURCE_DATE_EPOCH", kept.c_str(), 1);
+  } else {
+    unsetenv("SOURCE_DATE_EPOCH");
+  }
+  EXPECT_EQ(ignored.year, clock.year);
+  EXPECT_EQ(ignored.month, clock.month);
 }
 
 TEST(ExportHead, NamesAndVersionTextStandInLinesFourAndThirteen) {

@@ -61,7 +61,7 @@ TEST_F(ReplaceTest, AFileThatDisappearedCannotBeOpened) {
   platform::Console console(-1, false, false);
   config::ConfigRecord record;
   app::OpenConfiguration open;
-  app::Status stop = app::LoadConfiguration({Path("gone.cfg"), Path("GONE.CFG")},
+  app::Status stop = app::LoadConfiguration({Path("gone.cfg"), Path("GONE.CFG"), Path("GONE.CFG")},
                                             app::ConfigUse::Import, record, open, console);
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->kind, app::Stop::Kind::OpeningError);
