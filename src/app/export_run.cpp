@@ -31,7 +31,10 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
   struct stat info {};
   platform::ReplaceFailure failure;
   if (stat(path.c_str(), &info) != 0) {
-    failure = replacement.PrepareNew(path);
+    // A symbolic link that leads nowhere yet is written through, making its target.
+    struct stat link {};
+    failure = lstat(path.c_str(), &link) == 0 ? replacement.PrepareDirect(path)
+                                              : replacement.PrepareNew(path);
   } else if (platform::SameFile(info, configInfo)) {
     // Writing it would destroy the configuration just read.
     return FatalStop("Text file and configuration file are the same file: " + name.shown);
