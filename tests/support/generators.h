@@ -97,6 +97,24 @@ inline std::optional<std::size_t> FirstUnnamedDifference(const config::ConfigRec
   return std::nullopt;
 }
 
+// The first byte that a setting names: everything before it is the header.
+inline std::size_t HeaderSize() {
+  static const std::size_t size = [] {
+    std::size_t first = config::kConfigSize;
+    for (const NamedField& field : NamedFields()) first = std::min(first, field.offset);
+    return first;
+  }();
+  return size;
+}
+
+// `other` with the header of `model`, so that the two export the same head and a text exported
+// from one can be imported into the other: the second block of a crossed round trip.
+inline config::ConfigRecord WithHeaderOf(config::ConfigRecord other,
+                                         const config::ConfigRecord& model) {
+  std::copy_n(model.Bytes().begin(), HeaderSize(), other.Bytes().begin());
+  return other;
+}
+
 // The valid header every generated configuration carries: fingerprint "KRW", plain, and (set
 // last, by the caller) the check value.
 inline void SetValidHeader(config::ConfigRecord& record) {
