@@ -7,19 +7,35 @@
 namespace dravlo::config {
 namespace {
 
-constexpr int kHighestKeyword = 487;
-
 constexpr const Section* kSections[] = {
-    &kScreenAndColours, &kCommunications,    &kGeneralOptions1,   &kGeneralOptions2,
-    &kExternalSupport,  &kTogglesLeft,       &kTogglesMiddle,     &kTogglesRight,
-    &kModemAndDialing,  &kFilenamesAndPaths, &kAsciiTransfers,    &kZmodemInternal,
-    &kInternalProtocols, &kExternalProtocols, &kProtocols,        &kTerminals,
-    &kHostmode,         &kAutologin,         &kUsers,             &kCostManagement,
-    &kVarious,          &kPointSystem,       &kAutoRequest,       &kBbsListPositions,
+    &kScreenAndColours,
+    &kCommunications,
+    &kGeneralOptions1,
+    &kGeneralOptions2,
+    &kExternalSupport,
+    &kTogglesLeft,
+    &kTogglesMiddle,
+    &kTogglesRight,
+    &kModemAndDialing,
+    &kFilenamesAndPaths,
+    &kAsciiTransfers,
+    &kZmodemInternal,
+    &kInternalProtocols,
+    &kExternalProtocols,
+    &kProtocols,
+    &kTerminals,
+    &kHostmode,
+    &kAutologin,
+    &kUsers,
+    &kCostManagement,
+    &kVarious,
+    &kPointSystem,
+    &kAutoRequest,
+    &kBbsListPositions,
     &kFax,
 };
 
-using TargetTable = std::array<KeywordTarget, kHighestKeyword + 1>;
+using TargetTable = std::array<KeywordTarget, kKeywordCount + 1>;
 
 TargetTable BuildTargets() {
   TargetTable targets{};
@@ -27,7 +43,7 @@ TargetTable BuildTargets() {
     for (const Line& line : section->lines)
       for (int element = 0; element < line.elements; ++element) {
         int keyword = line.keyword + element;
-        if (keyword >= 1 && keyword <= kHighestKeyword)
+        if (keyword >= 1 && keyword <= kKeywordCount)
           targets[static_cast<std::size_t>(keyword)] = {&line, element};
       }
   return targets;
@@ -35,11 +51,13 @@ TargetTable BuildTargets() {
 
 }  // namespace
 
-std::span<const Section* const> Sections() { return kSections; }
+std::span<const Section* const> Sections() {
+  return kSections;
+}
 
 KeywordTarget TargetOf(int keyword) {
   static const TargetTable targets = BuildTargets();
-  if (keyword < 1 || keyword > kHighestKeyword) return {};
+  if (keyword < 1 || keyword > kKeywordCount) return {};
   return targets[static_cast<std::size_t>(keyword)];
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "config/sections.h"
 #include "text/strings.h"
 #include "text/values.h"
 
@@ -126,8 +127,8 @@ void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacit
 void StoreAddress(ConfigRecord& record, std::size_t at, std::string_view word) {
   for (std::size_t i = 0; i < 8; ++i) record.SetByte(at + i, 0);
   // Read after the clearing, so that the first user's own address defaults to zone and net 0.
-  text::NodeAddress address =
-      text::NodeAddressValue(word, record.Word(kDefaultZoneOffset), record.Word(kDefaultNetOffset));
+  text::NodeAddress address = text::NodeAddressValue(word, record.Word(kFirstUserAddressOffset),
+                                                     record.Word(kFirstUserAddressOffset + 2));
   record.SetWord(at, address.zone);
   record.SetWord(at + 2, address.net);
   record.SetWord(at + 4, address.node);

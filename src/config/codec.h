@@ -10,10 +10,6 @@
 
 namespace dravlo::config {
 
-// The zone and net of the first user's address: the defaults of every address read.
-inline constexpr std::size_t kDefaultZoneOffset = 12256;
-inline constexpr std::size_t kDefaultNetOffset = 12258;
-
 // Appends the value text of element `element` (from 0) of `line`.
 void AppendValueText(const ConfigRecord& record, const Line& line, int element, std::string& out);
 

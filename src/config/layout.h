@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "config/keyword.h"
+
 namespace dravlo::config {
 
 // How a field lies in the block and which value kind writes and reads it.
@@ -139,37 +141,50 @@ struct Line {
   }
 };
 
+// The number of elements of an array from its first keyword to its last. A range that runs
+// backwards, or longer than 255, is no constant: the table holding it does not compile.
+constexpr std::uint8_t ElementsFrom(Keyword first, Keyword last) {
+  const int count = IndexOf(last) - IndexOf(first) + 1;
+  return count >= 1 && count <= 255 ? static_cast<std::uint8_t>(count)
+                                    : throw "the keywords of an array run from first to last";
+}
+
 // A setting on a line of its own.
-constexpr Line Setting(std::uint16_t keyword, std::uint16_t offset, Field field,
+constexpr Line Setting(Keyword keyword, std::uint16_t offset, Field field,
                        Source source = Source::FirstWord) {
-  return Line{.keyword = keyword, .offset = offset, .single = {0, field}, .source = source};
+  return Line{.keyword = static_cast<std::uint16_t>(keyword),
+              .offset = offset,
+              .single = {0, field},
+              .source = source};
 }
 
 // Several values after one keyword.
-constexpr Line Record(std::uint16_t keyword, std::uint16_t offset, std::span<const Token> tokens,
+constexpr Line Record(Keyword keyword, std::uint16_t offset, std::span<const Token> tokens,
                       Trailing trailing = Trailing::None) {
-  return Line{.keyword = keyword, .offset = offset, .tokens = tokens, .trailing = trailing};
+  return Line{.keyword = static_cast<std::uint16_t>(keyword),
+              .offset = offset,
+              .tokens = tokens,
+              .trailing = trailing};
 }
 
-// `elements` settings of one field, `stride` bytes apart, keywords keyword, keyword + 1, ...
-constexpr Line Array(std::uint16_t keyword, std::uint8_t elements, std::uint16_t offset,
-                     std::uint16_t stride, Field field) {
-  return Line{.keyword = keyword,
+// One setting of one field for each keyword from `first` to `last`, `stride` bytes apart.
+constexpr Line Array(Keyword first, Keyword last, std::uint16_t offset, std::uint16_t stride,
+                     Field field) {
+  return Line{.keyword = static_cast<std::uint16_t>(first),
               .offset = offset,
               .single = {0, field},
-              .elements = elements,
+              .elements = ElementsFrom(first, last),
               .stride = stride};
 }
 
-// `elements` records of several tokens each, `stride` bytes apart.
-constexpr Line RecordArray(std::uint16_t keyword, std::uint8_t elements, std::uint16_t offset,
-                           std::uint16_t stride, std::span<const Token> tokens,
-                           Trailing trailing = Trailing::None) {
-  return Line{.keyword = keyword,
+// One record of several tokens for each keyword from `first` to `last`, `stride` bytes apart.
+constexpr Line RecordArray(Keyword first, Keyword last, std::uint16_t offset, std::uint16_t stride,
+                           std::span<const Token> tokens, Trailing trailing = Trailing::None) {
+  return Line{.keyword = static_cast<std::uint16_t>(first),
               .offset = offset,
               .tokens = tokens,
               .trailing = trailing,
-              .elements = elements,
+              .elements = ElementsFrom(first, last),
               .stride = stride};
 }
 
