@@ -78,7 +78,7 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
         "\r\n\r\n% " + std::string(section->heading) + "\r\n%------------------| |-->\r\n";
     at = text.find(heading, at);
     if (at == std::string::npos) return "heading [" + std::string(section->heading) + "] missing";
-    for (const config::Line& line : section->lines)
+    for (const config::Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element) {
         const int keyword = line.keyword + element;
         at = text.find("\r\n" + std::string(textfile::KeywordText(keyword)), at);

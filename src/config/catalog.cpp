@@ -40,11 +40,11 @@ using TargetTable = std::array<KeywordTarget, kKeywordCount + 1>;
 TargetTable BuildTargets() {
   TargetTable targets{};
   for (const Section* section : kSections)
-    for (const Line& line : section->lines)
-      for (int element = 0; element < line.elements; ++element) {
-        int keyword = line.keyword + element;
+    for (const Row& row : section->rows)
+      for (int element = 0; element < row.elements; ++element) {
+        int keyword = row.keyword + element;
         if (keyword >= 1 && keyword <= kKeywordCount)
-          targets[static_cast<std::size_t>(keyword)] = {&line, element};
+          targets[static_cast<std::size_t>(keyword)] = {&row, element};
       }
   return targets;
 }

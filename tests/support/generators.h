@@ -35,7 +35,7 @@ using config::FieldSize;
 struct NamedField {
   int keyword = 0;
   std::size_t offset = 0;
-  const config::Line* line = nullptr;
+  const config::Row* line = nullptr;
   const config::Token* token = nullptr;
   bool last = true;  // the last token of its line
 };
@@ -45,7 +45,7 @@ inline const std::vector<NamedField>& NamedFields() {
   static const std::vector<NamedField> fields = [] {
     std::vector<NamedField> all;
     for (const config::Section* section : config::Sections())
-      for (const config::Line& line : section->lines)
+      for (const config::Row& line : section->rows)
         for (int element = 0; element < line.elements; ++element) {
           const auto tokens = line.Tokens();
           for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -224,15 +224,15 @@ class ConfigGenerator {
         return TextOf(1, Alphabet(!multi || field.last, false, noDollar));
       case TextForm::Underscore:
       case TextForm::NeverEmpty:
-      case TextForm::NeverEmptyOrNone: {
+      case TextForm::NeverEmptyBlankReadsEmpty: {
         const bool neverEmpty = kind.form == TextForm::NeverEmpty || (multi && !field.last);
         std::string text;
         do {
           text = TextOf(Length(neverEmpty ? 1 : 0, capacity), Alphabet(true, true, noDollar));
-        } while (kind.form == TextForm::NeverEmptyOrNone && text == " ");
+        } while (kind.form == TextForm::NeverEmptyBlankReadsEmpty && text == " ");
         return text;
       }
-      case TextForm::PlainMarked: {
+      case TextForm::NeverEmptyReadPlain: {
         std::string text;
         do {
           text = TextOf(Length(0, capacity), Alphabet(false, false, noDollar));

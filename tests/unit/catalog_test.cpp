@@ -71,7 +71,7 @@ std::vector<int> Expand(const std::vector<Run>& runs) {
 // The keyword of every line the section writes, one per array element.
 std::vector<int> KeywordsOf(const Section& section) {
   std::vector<int> keywords;
-  for (const Line& line : section.lines)
+  for (const Row& line : section.rows)
     for (int element = 0; element < line.elements; ++element)
       keywords.push_back(line.keyword + element);
   return keywords;
@@ -86,7 +86,7 @@ struct FieldBytes {
 std::vector<FieldBytes> AllFieldBytes() {
   std::vector<FieldBytes> fields;
   for (const Section* section : Sections())
-    for (const Line& line : section->lines)
+    for (const Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element)
         for (const Token& token : line.Tokens()) {
           std::size_t begin = line.ElementOffset(element) + token.offset;
@@ -121,7 +121,7 @@ TEST(Catalog, EveryKeywordWithASettingIsNamedByExactlyOneLineElement) {
 
 TEST(Catalog, TargetOfLeadsBackToTheLineElementThatNamesTheKeyword) {
   for (const Section* section : Sections())
-    for (const Line& line : section->lines)
+    for (const Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element) {
         const KeywordTarget target = TargetOf(line.keyword + element);
         EXPECT_EQ(target.line, &line) << line.keyword + element;

@@ -27,12 +27,12 @@ config::ConfigRecord Sample() {
   return record;
 }
 
-std::string NameOf(const config::Line& line, int element) {
+std::string NameOf(const config::Row& line, int element) {
   return std::string(text::TrimRight(textfile::KeywordText(line.keyword + element)));
 }
 
 // The texts of the tokens of one element, as the export writes them, one blank between two.
-std::vector<std::string> TokenTexts(const config::ConfigRecord& record, const config::Line& line,
+std::vector<std::string> TokenTexts(const config::ConfigRecord& record, const config::Row& line,
                                     int element) {
   std::string value;
   config::AppendValueText(record, line, element, value);
@@ -48,12 +48,12 @@ std::vector<std::string> TokenTexts(const config::ConfigRecord& record, const co
 template <typename Visit>
 void ForEachLine(Visit visit) {
   for (const config::Section* section : config::Sections())
-    for (const config::Line& line : section->lines) visit(line);
+    for (const config::Row& line : section->rows) visit(line);
 }
 
 TEST(Sample, EveryTwoTokensOfARecordDifferInSomeElement) {
   const config::ConfigRecord sample = Sample();
-  ForEachLine([&sample](const config::Line& line) {
+  ForEachLine([&sample](const config::Row& line) {
     if (!line.IsMultiToken()) return;
     std::vector<std::vector<std::string>> elements;
     for (int element = 0; element < line.elements; ++element) {
@@ -72,7 +72,7 @@ TEST(Sample, EveryTwoTokensOfARecordDifferInSomeElement) {
 // In a record of one element only one text can be empty while the tokens stay apart.
 TEST(Sample, EveryNeverEmptyTextOfARecordIsEmptyInSomeElement) {
   const config::ConfigRecord sample = Sample();
-  ForEachLine([&sample](const config::Line& line) {
+  ForEachLine([&sample](const config::Row& line) {
     if (!line.IsMultiToken()) return;
     int neverEmpty = 0;
     int emptyInSomeElement = 0;
@@ -94,7 +94,7 @@ TEST(Sample, EveryNeverEmptyTextOfARecordIsEmptyInSomeElement) {
 
 TEST(Sample, EveryTextReadFromTheRestOfTheLineHoldsAnInnerBlank) {
   const config::ConfigRecord sample = Sample();
-  ForEachLine([&sample](const config::Line& line) {
+  ForEachLine([&sample](const config::Row& line) {
     if (line.IsMultiToken() || line.source != config::Source::RestOfLine) return;
     for (int element = 0; element < line.elements; ++element) {
       const std::string_view stored =

@@ -5,7 +5,7 @@
 namespace dravlo::config {
 namespace {
 
-constexpr Line kFaxLines[] = {
+constexpr Row kFaxRows[] = {
     Setting(Keyword::FaxDevice, 16057, kByte),
     Setting(Keyword::ReceiveClass, 16058, kByte),
     Setting(Keyword::FaxClass, 16059, kByte),
@@ -52,6 +52,6 @@ constexpr Line kFaxLines[] = {
 
 }  // namespace
 
-extern const Section kFax{"FAX ", kFaxLines};
+extern const Section kFax{"FAX ", kFaxRows};
 
 }  // namespace dravlo::config

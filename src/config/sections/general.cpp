@@ -25,7 +25,7 @@ constexpr Token kExternalEntry[] = {
     {5, UnderscoreText(60)},
 };
 
-constexpr Line kGeneralOptions1Lines[] = {
+constexpr Row kGeneralOptions1Rows[] = {
     Setting(Keyword::SwapMethod, 941, kByte),
     Setting(Keyword::ShellSwap, 942, kBool),
     Setting(Keyword::WarnDays, 943, kWord),
@@ -39,7 +39,7 @@ constexpr Line kGeneralOptions1Lines[] = {
     Setting(Keyword::InformationTime, 977, kByte),
     Setting(Keyword::LogSize, 978, kWord),
     Setting(Keyword::InactivitySeconds, 980, kWord),
-    Record(Keyword::SoundOnOff, 982, kSoundOnOff, Trailing::None),
+    MultiValue(Keyword::SoundOnOff, 982, kSoundOnOff, Trailing::None),
     Setting(Keyword::AutoPassword, 986, kByte),
     Setting(Keyword::Country, 987, kWord),
     Setting(Keyword::DateSep, 989, kSeparator),
@@ -53,19 +53,19 @@ constexpr Line kGeneralOptions1Lines[] = {
     Setting(Keyword::MenuBack, 1007, kChar),
 };
 
-constexpr Line kGeneralOptions2Lines[] = {
-    Record(Keyword::StatusOnOffline, 1008, kStatusOnOffline, Trailing::None),
+constexpr Row kGeneralOptions2Rows[] = {
+    MultiValue(Keyword::StatusOnOffline, 1008, kStatusOnOffline, Trailing::None),
 };
 
-constexpr Line kExternalSupportLines[] = {
-    RecordArray(Keyword::External_1, Keyword::External_12, 1012, 66, kExternalEntry,
-                Trailing::None),
+constexpr Row kExternalSupportRows[] = {
+    MultiValueArray(Keyword::External_1, Keyword::External_12, 1012, 66, kExternalEntry,
+                    Trailing::None),
 };
 
 }  // namespace
 
-extern const Section kGeneralOptions1{"General Options 1", kGeneralOptions1Lines};
-extern const Section kGeneralOptions2{"General Options 2", kGeneralOptions2Lines};
-extern const Section kExternalSupport{"External support", kExternalSupportLines};
+extern const Section kGeneralOptions1{"General Options 1", kGeneralOptions1Rows};
+extern const Section kGeneralOptions2{"General Options 2", kGeneralOptions2Rows};
+extern const Section kExternalSupport{"External support", kExternalSupportRows};
 
 }  // namespace dravlo::config

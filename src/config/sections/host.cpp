@@ -42,10 +42,10 @@ constexpr Token kUserRecord[] = {
 };
 
 // Up to 288 characters, longer than the first 255 of a line.
-constexpr Line kUserRecords = WholeLine(
-    RecordArray(Keyword::User_1, Keyword::User_10, 12103, 190, kUserRecord, Trailing::Blank));
+constexpr Row kUserRecords = WholeLine(
+    MultiValueArray(Keyword::User_1, Keyword::User_10, 12103, 190, kUserRecord, Trailing::Blank));
 
-constexpr Line kHostmodeLines[] = {
+constexpr Row kHostmodeRows[] = {
     Setting(Keyword::IsHostAnOpenSystem, 8517, kBool),
     Setting(Keyword::HostInit, 8518, PlainText(57)),
     Setting(Keyword::HostDownload, 8576, PlainText(46)),
@@ -58,19 +58,19 @@ constexpr Line kHostmodeLines[] = {
     Setting(Keyword::FaxAnswer, 8757, PlainText(30)),
     Setting(Keyword::FaxInternal, 8788, kBool),
     Setting(Keyword::FaxCommand, 8789, UnderscoreText(50)),
-    RecordArray(Keyword::HostExternal_1, Keyword::HostExternal_3, 8840, 54, kHostExternalEntry),
+    MultiValueArray(Keyword::HostExternal_1, Keyword::HostExternal_3, 8840, 54, kHostExternalEntry),
     Setting(Keyword::LastCaller, 9002, PlainText(30)),
 };
 
-constexpr Line kAutologinLines[] = {
+constexpr Row kAutologinRows[] = {
     Setting(Keyword::SettleDownTime, 9033, kByte),
     Setting(Keyword::LoginTimeout, 9034, kByte),
     Array(Keyword::AutoName_1, Keyword::AutoName_20, 9035, 41, UnderscoreText(40)),
     Array(Keyword::AutoPwd_1, Keyword::AutoPwd_20, 9855, 41, UnderscoreText(40)),
-    RecordArray(Keyword::MiniScript_1, Keyword::MiniScript_16, 10675, 41, kMiniScript),
+    MultiValueArray(Keyword::MiniScript_1, Keyword::MiniScript_16, 10675, 41, kMiniScript),
 };
 
-constexpr Line kUsersLines[] = {
+constexpr Row kUsersRows[] = {
     Setting(Keyword::Location, 11987, UnderscoreText(40)),
     Setting(Keyword::PhoneNum, 12028, PlainText(40)),
     Setting(Keyword::ActiveUser, 12069, kByte),
@@ -80,7 +80,7 @@ constexpr Line kUsersLines[] = {
 };
 
 // The offset of a record's address token in the block, for its first element.
-constexpr std::size_t AddressOffsetOf(const Line& line) {
+constexpr std::size_t AddressOffsetOf(const Row& line) {
   for (const Token& token : line.tokens)
     if (token.field.kind == FieldKind::NodeAddress) return std::size_t{line.offset} + token.offset;
   throw "the record holds no address";
@@ -90,8 +90,8 @@ constexpr std::size_t AddressOffsetOf(const Line& line) {
 
 extern const std::size_t kFirstUserAddressOffset = AddressOffsetOf(kUserRecords);
 
-extern const Section kHostmode{"Hostmode", kHostmodeLines};
-extern const Section kAutologin{"Autologin", kAutologinLines};
-extern const Section kUsers{"Users", kUsersLines};
+extern const Section kHostmode{"Hostmode", kHostmodeRows};
+extern const Section kAutologin{"Autologin", kAutologinRows};
+extern const Section kUsers{"Users", kUsersRows};
 
 }  // namespace dravlo::config

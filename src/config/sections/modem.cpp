@@ -6,7 +6,7 @@ namespace {
 
 // The ten init strings are one array of Text[50]; their keywords come in two runs, 130 to 134
 // for the first five and 431 to 435 for the last five.
-constexpr Line kModemLines[] = {
+constexpr Row kModemRows[] = {
     Array(Keyword::InitString_1, Keyword::InitString_5, 1857, 51, UnderscoreText(50)),
     Array(Keyword::InitString_6, Keyword::InitString_10, 1857 + 5 * 51, 51, UnderscoreText(50)),
     Setting(Keyword::SendAllAtStart, 2367, kBool),
@@ -33,6 +33,6 @@ constexpr Line kModemLines[] = {
 
 }  // namespace
 
-extern const Section kModemAndDialing{"Modem and dialing", kModemLines};
+extern const Section kModemAndDialing{"Modem and dialing", kModemRows};
 
 }  // namespace dravlo::config

@@ -11,11 +11,11 @@ constexpr Token kWildCardEntry[] = {
     {13, UnderscoreText(46)},
 };
 
-constexpr Line kPathsLines[] = {
+constexpr Row kPathsRows[] = {
     Array(Keyword::DownloadPath_1, Keyword::DownloadPath_3, 2945, 47, PlainText(46)),
     Setting(Keyword::CurrentDownload, 3086, kByte),
-    RecordArray(Keyword::WildCards_1, Keyword::WildCards_16, 3087, 60, kWildCardEntry,
-                Trailing::None),
+    MultiValueArray(Keyword::WildCards_1, Keyword::WildCards_16, 3087, 60, kWildCardEntry,
+                    Trailing::None),
     Setting(Keyword::UploadPath, 4047, PlainText(46)),
     Setting(Keyword::ScriptPath, 4094, PlainText(46)),
     Setting(Keyword::PhonePath, 4141, PlainText(46)),
@@ -39,6 +39,6 @@ constexpr Line kPathsLines[] = {
 
 }  // namespace
 
-extern const Section kFilenamesAndPaths{"Filenames and paths", kPathsLines};
+extern const Section kFilenamesAndPaths{"Filenames and paths", kPathsRows};
 
 }  // namespace dravlo::config

@@ -9,8 +9,8 @@ namespace {
 // The boss record, 56 bytes, seven tokens. The first two texts read back as exactly one blank
 // are made empty; the fifth keeps its blank.
 constexpr Token kBossRecord[] = {
-    {0, NeverEmptyOrNoneText(16)},
-    {17, NeverEmptyOrNoneText(25)},
+    {0, NeverEmptyBlankReadsEmptyText(16)},
+    {17, NeverEmptyBlankReadsEmptyText(25)},
     {43, kByte},
     {44, kByte},
     {45, NeverEmptyText(8)},
@@ -43,7 +43,7 @@ constexpr Token kBbsPos[] = {
     {6, kByte}, {7, kByte}, {8, kByte}, {9, kByte}, {10, kByte}, {11, kByte},
 };
 
-constexpr Line kCostManagementLines[] = {
+constexpr Row kCostManagementRows[] = {
     Setting(Keyword::CalculateCosts, 14003, kBool),
     Array(Keyword::CostFile_1, Keyword::CostFile_3, 14004, 13, PlainText(12)),
     Setting(Keyword::ShowCostsBefore, 14043, kBool),
@@ -60,7 +60,7 @@ constexpr Line kCostManagementLines[] = {
 };
 
 // The last three lie far behind the others in the block.
-constexpr Line kVariousLines[] = {
+constexpr Row kVariousRows[] = {
     Setting(Keyword::AsciiReceiveFile, 14077, PlainText(60)),
     Setting(Keyword::FileList, 14138, PlainText(60)),
     Setting(Keyword::HistoryFile, 14199, PlainText(60)),
@@ -70,8 +70,8 @@ constexpr Line kVariousLines[] = {
     Setting(Keyword::GMT, 16625, kInt16),
 };
 
-constexpr Line kPointSystemLines[] = {
-    RecordArray(Keyword::Boss_1, Keyword::Boss_8, 14269, 56, kBossRecord),
+constexpr Row kPointSystemRows[] = {
+    MultiValueArray(Keyword::Boss_1, Keyword::Boss_8, 14269, 56, kBossRecord),
     Setting(Keyword::EmsiProfile, 14717, kByte),
     Setting(Keyword::SystemPrefix, 14718, kByte),
     Setting(Keyword::ZoneMatch, 14719, kBool),
@@ -82,8 +82,9 @@ constexpr Line kPointSystemLines[] = {
     Setting(Keyword::Outbound, 14769, PlainText(45)),
     Array(Keyword::Nodelist_1, Keyword::Nodelist_3, 14815, 46, PlainText(45)),
     Setting(Keyword::PasswordFile, 14953, PlainText(12)),
-    RecordArray(Keyword::PhoneConvert_1, Keyword::PhoneConvert_5, 14966, 26, kPhoneConvertEntry),
-    RecordArray(Keyword::ModemMatch_1, Keyword::ModemMatch_5, 15096, 26, kModemMatchEntry),
+    MultiValueArray(Keyword::PhoneConvert_1, Keyword::PhoneConvert_5, 14966, 26,
+                    kPhoneConvertEntry),
+    MultiValueArray(Keyword::ModemMatch_1, Keyword::ModemMatch_5, 15096, 26, kModemMatchEntry),
     Setting(Keyword::SendBBS, 15226, kBool),
     Setting(Keyword::MaxRedial, 15227, kByte),
     Setting(Keyword::PointEditor, 15228, UnderscoreText(46)),
@@ -95,20 +96,20 @@ constexpr Line kPointSystemLines[] = {
     Setting(Keyword::NegotiateStyle, 15418, kByte),
 };
 
-constexpr Line kAutoRequestLines[] = {
-    RecordArray(Keyword::AutoRequest_1, Keyword::AutoRequest_10, 15419, 28, kAutoRequestEntry),
+constexpr Row kAutoRequestRows[] = {
+    MultiValueArray(Keyword::AutoRequest_1, Keyword::AutoRequest_10, 15419, 28, kAutoRequestEntry),
 };
 
-constexpr Line kBbsListPositionsLines[] = {
-    Record(Keyword::BBSpos, 15912, kBbsPos, Trailing::Blank),
+constexpr Row kBbsListPositionsRows[] = {
+    MultiValue(Keyword::BBSpos, 15912, kBbsPos, Trailing::Blank),
 };
 
 }  // namespace
 
-extern const Section kCostManagement{"Cost management", kCostManagementLines};
-extern const Section kVarious{"Various", kVariousLines};
-extern const Section kPointSystem{"Point system", kPointSystemLines};
-extern const Section kAutoRequest{"Auto Request", kAutoRequestLines};
-extern const Section kBbsListPositions{"BBS list import positions", kBbsListPositionsLines};
+extern const Section kCostManagement{"Cost management", kCostManagementRows};
+extern const Section kVarious{"Various", kVariousRows};
+extern const Section kPointSystem{"Point system", kPointSystemRows};
+extern const Section kAutoRequest{"Auto Request", kAutoRequestRows};
+extern const Section kBbsListPositions{"BBS list import positions", kBbsListPositionsRows};
 
 }  // namespace dravlo::config

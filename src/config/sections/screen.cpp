@@ -34,11 +34,11 @@ constexpr Token kDeviceRecord[] = {
     {35, kBool},  {36, kBool}, {37, kBool},
     {38, kByte},  {39, kBool}, {40, kBool},
     {41, kByte},  {42, kByte}, {43, kByte},
-    {44, kBool},  {45, kBool}, {46, PlainMarkedText(8)},  // `_` for empty, blanks as `_`
+    {44, kBool},  {45, kBool}, {46, NeverEmptyReadPlainText(8)},  // `_` for empty, blanks as `_`
     {55, kByte},
 };
 
-constexpr Line kScreenLines[] = {
+constexpr Row kScreenRows[] = {
     Setting(Keyword::AutoPaletteMono, 226, kByte),
     Setting(Keyword::AutoPaletteColor, 227, kByte),
     Setting(Keyword::WindowSound, 228, kBool),
@@ -50,8 +50,8 @@ constexpr Line kScreenLines[] = {
     Setting(Keyword::FadeOut, 235, kBool),
     Setting(Keyword::CenterIfWide, 236, kBool),
     Setting(Keyword::StartUpLength, 237, kByte),
-    Record(Keyword::CustomRegs, 238, kCustomRegs, Trailing::Blank),
-    Record(Keyword::CustomNote, 262, kCustomNote, Trailing::Blank),
+    MultiValue(Keyword::CustomRegs, 238, kCustomRegs, Trailing::Blank),
+    MultiValue(Keyword::CustomNote, 262, kCustomNote, Trailing::Blank),
     Setting(Keyword::BigPhone, 325, kBool),
     Setting(Keyword::Force850, 326, kBool),
     Setting(Keyword::BackgroundHigh, 327, kBool),
@@ -77,15 +77,15 @@ constexpr Line kScreenLines[] = {
     Setting(Keyword::C_ChatLocal, 347, kByte),
 };
 
-constexpr Line kCommunicationsLines[] = {
+constexpr Row kCommunicationsRows[] = {
     Setting(Keyword::DefaultDevice, 348, kByte),
-    DollarsDropped(Record(Keyword::UArtSettings, 349, kUArtSettings, Trailing::Blank)),
-    RecordArray(Keyword::Device_1, Keyword::Device_10, 381, 56, kDeviceRecord),
+    DollarsDropped(MultiValue(Keyword::UArtSettings, 349, kUArtSettings, Trailing::Blank)),
+    MultiValueArray(Keyword::Device_1, Keyword::Device_10, 381, 56, kDeviceRecord),
 };
 
 }  // namespace
 
-extern const Section kScreenAndColours{"Screen and colours", kScreenLines};
-extern const Section kCommunications{"Communications", kCommunicationsLines};
+extern const Section kScreenAndColours{"Screen and colours", kScreenRows};
+extern const Section kCommunications{"Communications", kCommunicationsRows};
 
 }  // namespace dravlo::config

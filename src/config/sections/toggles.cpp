@@ -5,7 +5,7 @@
 namespace dravlo::config {
 namespace {
 
-constexpr Line kTogglesLeftLines[] = {
+constexpr Row kTogglesLeftRows[] = {
     Setting(Keyword::Sound, 1804, kBool),
     Setting(Keyword::BlockInfo, 1805, kBool),
     Setting(Keyword::HidePasswords, 1806, kBool),
@@ -31,7 +31,7 @@ constexpr Line kTogglesLeftLines[] = {
 };
 
 // DialerAbort is written after AutoAppendCap, but its byte is the last of the toggles.
-constexpr Line kTogglesMiddleLines[] = {
+constexpr Row kTogglesMiddleRows[] = {
     Setting(Keyword::AutoSaveHistory, 1826, kBool),
     Setting(Keyword::BigConnect, 1827, kBool),
     Setting(Keyword::JumpBackToPhone, 1828, kBool),
@@ -57,7 +57,7 @@ constexpr Line kTogglesMiddleLines[] = {
     Setting(Keyword::SaveBeforeDial, 1847, kBool),
 };
 
-constexpr Line kTogglesRightLines[] = {
+constexpr Row kTogglesRightRows[] = {
     Setting(Keyword::EndPic, 1848, kBool),        Setting(Keyword::ShowConnectBaud, 1849, kBool),
     Setting(Keyword::TransferSlice, 1850, kBool), Setting(Keyword::AskChangePhone, 1852, kBool),
     Setting(Keyword::SecondBackup, 1853, kBool),  Setting(Keyword::DeafSwitch, 1854, kBool),
@@ -66,8 +66,8 @@ constexpr Line kTogglesRightLines[] = {
 
 }  // namespace
 
-extern const Section kTogglesLeft{"Toggles left", kTogglesLeftLines};
-extern const Section kTogglesMiddle{"Toggles middle", kTogglesMiddleLines};
-extern const Section kTogglesRight{"Toggles right", kTogglesRightLines};
+extern const Section kTogglesLeft{"Toggles left", kTogglesLeftRows};
+extern const Section kTogglesMiddle{"Toggles middle", kTogglesMiddleRows};
+extern const Section kTogglesRight{"Toggles right", kTogglesRightRows};
 
 }  // namespace dravlo::config

@@ -44,7 +44,7 @@ constexpr Token kTerminalEntry[] = {
     {28, kBool},
 };
 
-constexpr Line kAsciiTransfersLines[] = {
+constexpr Row kAsciiTransfersRows[] = {
     Setting(Keyword::A_StripHigh, 4843, kBool),     Setting(Keyword::A_RemoteAbort, 4844, kByte),
     Setting(Keyword::A_LocalEcho, 4845, kBool),     Setting(Keyword::A_ExpandBlanks, 4846, kBool),
     Setting(Keyword::A_LinePace, 4847, kByte),      Setting(Keyword::A_CharPace, 4848, kByte),
@@ -52,7 +52,7 @@ constexpr Line kAsciiTransfersLines[] = {
     Setting(Keyword::A_DwCrTransLate, 4851, kByte), Setting(Keyword::A_DwLfTransLate, 4852, kByte),
 };
 
-constexpr Line kZmodemInternalLines[] = {
+constexpr Row kZmodemInternalRows[] = {
     Setting(Keyword::Z_CRC32, 4853, kBool),
     Setting(Keyword::Z_Recovery, 4854, kBool),
     Setting(Keyword::Z_TouchFile, 4855, kBool),
@@ -67,33 +67,35 @@ constexpr Line kZmodemInternalLines[] = {
 };
 
 // One array of ten entries; the tenth has a keyword of its own far from the first nine.
-constexpr Line kInternalProtocolsLines[] = {
-    RecordArray(Keyword::Internal_1, Keyword::Internal_9, 4874, 2, kInternalProtocolEntry),
-    RecordArray(Keyword::Internal_10, Keyword::Internal_10, 4874 + 18, 2, kInternalProtocolEntry),
+constexpr Row kInternalProtocolsRows[] = {
+    MultiValueArray(Keyword::Internal_1, Keyword::Internal_9, 4874, 2, kInternalProtocolEntry),
+    MultiValueArray(Keyword::Internal_10, Keyword::Internal_10, 4874 + 18, 2,
+                    kInternalProtocolEntry),
 };
 
-constexpr Line kExternalProtocolsLines[] = {
+constexpr Row kExternalProtocolsRows[] = {
     // Up to 334 characters, longer than the first 255 of a line.
-    WholeLine(RecordArray(Keyword::PRecs_1, Keyword::PRecs_12, 4894, 263, kExternalProtocolRecord)),
+    WholeLine(
+        MultiValueArray(Keyword::PRecs_1, Keyword::PRecs_12, 4894, 263, kExternalProtocolRecord)),
 };
 
-constexpr Line kProtocolsLines[] = {
+constexpr Row kProtocolsRows[] = {
     Setting(Keyword::Protocol, 8050, kByte),
     Setting(Keyword::AutoOn, 8051, kBool),
 };
 
-constexpr Line kTerminalsLines[] = {
+constexpr Row kTerminalsRows[] = {
     Setting(Keyword::Terminal, 8052, kByte),
-    RecordArray(Keyword::Term_1, Keyword::Term_16, 8053, 29, kTerminalEntry),
+    MultiValueArray(Keyword::Term_1, Keyword::Term_16, 8053, 29, kTerminalEntry),
 };
 
 }  // namespace
 
-extern const Section kAsciiTransfers{"Ascii transfers", kAsciiTransfersLines};
-extern const Section kZmodemInternal{"Zmodem internal", kZmodemInternalLines};
-extern const Section kInternalProtocols{"Internal protocols", kInternalProtocolsLines};
-extern const Section kExternalProtocols{"External protocols", kExternalProtocolsLines};
-extern const Section kProtocols{"Protocols", kProtocolsLines};
-extern const Section kTerminals{"Terminals", kTerminalsLines};
+extern const Section kAsciiTransfers{"Ascii transfers", kAsciiTransfersRows};
+extern const Section kZmodemInternal{"Zmodem internal", kZmodemInternalRows};
+extern const Section kInternalProtocols{"Internal protocols", kInternalProtocolsRows};
+extern const Section kExternalProtocols{"External protocols", kExternalProtocolsRows};
+extern const Section kProtocols{"Protocols", kProtocolsRows};
+extern const Section kTerminals{"Terminals", kTerminalsRows};
 
 }  // namespace dravlo::config
