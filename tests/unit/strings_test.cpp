@@ -129,5 +129,6 @@ TEST(DropChars, DropsExactlyTheMembersOfTheSet) {
   for (const Case& c : cases) EXPECT_EQ(DropChars(c.in, CharSet(c.members)), c.dropped) << c.in;
   EXPECT_EQ(DropChars("2:x3/y4.z", CharSet("0123456789:/.").Complement()), "2:3/4.");
 }
+
 }  // namespace
 }  // namespace dravlo::text

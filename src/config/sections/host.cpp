@@ -80,9 +80,9 @@ constexpr Row kUsersRows[] = {
 };
 
 // The offset of a record's address token in the block, for its first element.
-constexpr std::size_t AddressOffsetOf(const Row& line) {
-  for (const Token& token : line.tokens)
-    if (token.field.kind == FieldKind::NodeAddress) return std::size_t{line.offset} + token.offset;
+constexpr std::size_t AddressOffsetOf(const Row& row) {
+  for (const Token& token : row.tokens)
+    if (token.field.kind == FieldKind::NodeAddress) return std::size_t{row.offset} + token.offset;
   throw "the record holds no address";
 }
 
