@@ -93,10 +93,15 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
     return "byte " + std::to_string(*offset) + ", named by no keyword, changed on import";
 
   // A Ctrl-Z ends the text file wherever it stands, and a block keeps what it held for the
-  // lines after it; the crossed import is tried on the input without such bytes.
+  // lines after it; and a version text longer than the header shows in the head bytes of the
+  // settings that the import does not write. The crossed import is tried on the input without
+  // such bytes and with its version text cut to the header.
   config::ConfigRecord uninterrupted = record;
   std::replace(uninterrupted.Bytes().begin(), uninterrupted.Bytes().end(), kEndOfFile,
                std::uint8_t{kEndOfFile + 1});
+  const std::size_t versionRoom = testing::HeaderSize() - config::kVersionTextOffset - 1;
+  if (uninterrupted.Byte(config::kVersionTextOffset) > versionRoom)
+    uninterrupted.SetByte(config::kVersionTextOffset, static_cast<std::uint8_t>(versionRoom));
   const std::string whole = Export(uninterrupted);
   const config::ConfigRecord other =
       testing::WithHeaderOf(testing::ConfigGenerator(SeedOf(data)).Clean(), uninterrupted);
