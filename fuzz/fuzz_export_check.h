@@ -1,6 +1,8 @@
 // The export on any block with a valid header and check value: the text file holds the head,
 // the 25 headings and every keyword's line in their order, ends with its closing empty line,
-// and importing it back into the block changes no byte that no keyword names.
+// and importing it back changes no byte that no keyword names. Imported into the block itself
+// and into another one (a generated block with the same header), it leaves both exporting the
+// same text: what the import stores depends on the text alone, never on what the block held.
 //
 // Shared by the libFuzzer target and the replay of its corpus under the ordinary tests.
 #pragma once
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -31,11 +34,41 @@ inline config::ConfigRecord ExportInput(std::span<const std::uint8_t> data) {
   return record;
 }
 
+inline constexpr std::uint8_t kEndOfFile = 0x1A;  // Ctrl-Z
+
+inline std::string Export(const config::ConfigRecord& record) {
+  return textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", platform::Date{2, 12, 2026});
+}
+
+// The first line in which two texts differ, both versions.
+inline std::string FirstDifferentLine(std::string_view expected, std::string_view actual) {
+  std::size_t start = 0;
+  while (start < expected.size() && start < actual.size()) {
+    const std::size_t end = std::min(expected.find("\r\n", start), expected.size());
+    const std::size_t otherEnd = std::min(actual.find("\r\n", start), actual.size());
+    const std::string_view line = expected.substr(start, end - start);
+    const std::string_view other = actual.substr(start, otherEnd - start);
+    if (line != other) {
+      std::ostringstream out;
+      out << "[" << line << "] became [" << other << "]";
+      return out.str();
+    }
+    start = end + 2;
+  }
+  return "the texts differ in length";
+}
+
+// A seed for the other block of the crossed import, from the input (FNV-1a).
+inline std::uint64_t SeedOf(std::span<const std::uint8_t> data) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (std::uint8_t byte : data) hash = (hash ^ byte) * 0x100000001B3ull;
+  return hash;
+}
+
 // An empty text when every check holds, else what went wrong.
 inline std::string CheckExport(std::span<const std::uint8_t> data) {
   const config::ConfigRecord record = ExportInput(data);
-  const std::string text =
-      textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", platform::Date{2, 12, 2026});
+  const std::string text = Export(record);
 
   if (!text.starts_with("%\r\n% --- DRAVLO ")) return "the text does not start with the head";
   if (!text.ends_with("\r\n\r\n")) return "the text does not end with its closing empty line";
@@ -45,7 +78,7 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
         "\r\n\r\n% " + std::string(section->heading) + "\r\n%------------------| |-->\r\n";
     at = text.find(heading, at);
     if (at == std::string::npos) return "heading [" + std::string(section->heading) + "] missing";
-    for (const config::Line& line : section->lines)
+    for (const config::Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element) {
         const int keyword = line.keyword + element;
         at = text.find("\r\n" + std::string(textfile::KeywordText(keyword)), at);
@@ -58,6 +91,31 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
   textfile::ImportText(back, text, nullptr);  // stray line ends in texts may split lines
   if (auto offset = testing::FirstUnnamedDifference(record, back))
     return "byte " + std::to_string(*offset) + ", named by no keyword, changed on import";
+
+  // A Ctrl-Z ends the text file wherever it stands, and a block keeps what it held for the
+  // lines after it; and a version text longer than the header shows in the head bytes of the
+  // settings that the import does not write. The crossed import is tried on the input without
+  // such bytes and with its version text cut to the header.
+  config::ConfigRecord uninterrupted = record;
+  std::replace(uninterrupted.Bytes().begin(), uninterrupted.Bytes().end(), kEndOfFile,
+               std::uint8_t{kEndOfFile + 1});
+  const std::size_t versionRoom = testing::HeaderSize() - config::kVersionTextOffset - 1;
+  if (uninterrupted.Byte(config::kVersionTextOffset) > versionRoom)
+    uninterrupted.SetByte(config::kVersionTextOffset, static_cast<std::uint8_t>(versionRoom));
+  const std::string whole = Export(uninterrupted);
+  const config::ConfigRecord other =
+      testing::WithHeaderOf(testing::ConfigGenerator(SeedOf(data)).Clean(), uninterrupted);
+  config::ConfigRecord crossed = other;
+  textfile::ImportText(crossed, whole, nullptr);
+  if (auto offset = testing::FirstUnnamedDifference(other, crossed))
+    return "byte " + std::to_string(*offset) + ", named by no keyword, changed on import into " +
+           "another block";
+  textfile::ImportText(uninterrupted, whole, nullptr);
+  const std::string crossedText = Export(crossed);
+  const std::string backText = Export(uninterrupted);
+  if (crossedText != backText)
+    return "the text imported into another block exports otherwise than imported into its own: " +
+           FirstDifferentLine(backText, crossedText);
   return {};
 }
 

@@ -102,7 +102,7 @@ inline std::string CheckImport(std::span<const std::uint8_t> data) {
   if (observer.report.unknown != expected.unknown)
     return "the lines reported as unknown keywords are not those whose keyword is not found";
   if (observer.report.fieldless != expected.fieldless)
-    return "the keywords reported as without a setting are not 275 and 476 as they came";
+    return "the keywords reported as without a setting are not the fieldless ones as they came";
   if (allFound != expected.unknown.empty())
     return allFound ? "the import succeeded although a keyword was not found"
                     : "the import failed although every keyword was found";

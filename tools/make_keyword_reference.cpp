@@ -18,7 +18,7 @@ namespace {
 
 using dravlo::config::Field;
 using dravlo::config::FieldKind;
-using dravlo::config::Line;
+using dravlo::config::Row;
 using dravlo::config::Section;
 using dravlo::config::Source;
 using dravlo::config::TextForm;
@@ -96,9 +96,9 @@ std::string FormOf(const Field& field, bool inRecord) {
       return "UnderscoreText";
     case TextForm::NeverEmpty:
       return "UnderscoreText, never empty";
-    case TextForm::NeverEmptyOrNone:
+    case TextForm::NeverEmptyBlankReadsEmpty:
       return "UnderscoreText, never empty, one blank reads as empty";
-    case TextForm::PlainMarked:
+    case TextForm::NeverEmptyReadPlain:
       return "PlainText, `_` when empty";
     case TextForm::Separator:
       return "PlainText, one character";
@@ -111,7 +111,7 @@ bool TakesFirstCharacter(const Field& field) {
          (field.kind == FieldKind::Text && field.form == TextForm::Separator);
 }
 
-std::string SingleImportOf(const Line& line) {
+std::string SingleImportOf(const Row& line) {
   if (line.source == Source::RestOfLine) return "rest of the line";
   return TakesFirstCharacter(line.single.field) ? "first character of the first word"
                                                 : "first word";
@@ -122,7 +122,7 @@ std::string TokenImportOf(const Token& token, int number) {
   return TakesFirstCharacter(token.field) ? "first character of " + word : word;
 }
 
-std::string RecordImportOf(const Line& line) {
+std::string RecordImportOf(const Row& line) {
   std::string read = "words 1 to " + std::to_string(line.tokens.size());
   if (line.wholeLine) read += " of the whole line";
   if (line.dollarsDropped) read += ", every `$` deleted first";
@@ -130,7 +130,7 @@ std::string RecordImportOf(const Line& line) {
 }
 
 // "`Device__1` to `Device_10` (38 to 47)" or "`CustomRegs` (12)".
-std::string KeywordsOf(const Line& line) {
+std::string KeywordsOf(const Row& line) {
   const int last = line.keyword + line.elements - 1;
   if (line.elements == 1) return Code(NameOf(line.keyword)) + " (" + std::to_string(last) + ")";
   return Code(NameOf(line.keyword)) + " to " + Code(NameOf(last)) + " (" +
@@ -141,7 +141,7 @@ constexpr std::string_view kTableHead =
     "| Keyword | Index | Offset | Type | Text form | Import |\n"
     "|---|---|---|---|---|---|\n";
 
-void WriteRows(std::ostream& out, const Line& line) {
+void WriteRows(std::ostream& out, const Row& line) {
   for (int element = 0; element < line.elements; ++element) {
     const int keyword = line.keyword + element;
     out << "| " << Code(NameOf(keyword)) << " | " << keyword << " | " << line.ElementOffset(element)
@@ -158,8 +158,8 @@ void WriteRows(std::ostream& out, const Line& line) {
 
 // The tokens of a multi-token line, under its section's table. Lines that share one token list (an
 // array continued under a keyword of its own) refer back to the first.
-void WriteTokens(std::ostream& out, const Line& line,
-                 std::map<const Token*, const Line*>& described) {
+void WriteTokens(std::ostream& out, const Row& line,
+                 std::map<const Token*, const Row*>& described) {
   out << "\n### " << KeywordsOf(line) << "\n\n";
   if (line.elements > 1) {
     out << "Element n (1 to " << static_cast<int>(line.elements) << ") lies at " << line.offset
@@ -195,11 +195,11 @@ void WriteTokens(std::ostream& out, const Line& line,
 }
 
 void WriteSection(std::ostream& out, int number, const Section& section,
-                  std::map<const Token*, const Line*>& described) {
+                  std::map<const Token*, const Row*>& described) {
   out << "\n## " << number << ". " << dravlo::text::TrimRight(section.heading) << "\n";
   out << "\n" << kTableHead;
-  for (const Line& line : section.lines) WriteRows(out, line);
-  for (const Line& line : section.lines)
+  for (const Row& line : section.rows) WriteRows(out, line);
+  for (const Row& line : section.rows)
     if (line.IsMultiToken()) WriteTokens(out, line, described);
 }
 
@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   int lines = 0;
   std::map<int, int> seen;
   for (const Section* section : config::Sections())
-    for (const Line& line : section->lines)
+    for (const Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element) {
         ++lines;
         if (++seen[line.keyword + element] > 1) {
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::map<const Token*, const Line*> described;
+  std::map<const Token*, const Row*> described;
   int number = 0;
   for (const Section* section : config::Sections())
     WriteSection(out, ++number, *section, described);

@@ -1,5 +1,12 @@
 // Writes examples/CORVANE.CFG: a fully synthetic configuration of version 1.51 with plausible
 // settings, made by this project alone. Run: make_sample examples/CORVANE.CFG
+//
+// Its export is the golden file, so the sample is chosen to show a mistake in the setting
+// tables: every text read from the rest of the line holds an inner blank; in every record any
+// two tokens differ in at least one element (its flags run through the binary patterns across
+// the first elements); empty texts, a device with a blank letter and an empty token 22, users
+// with partial addresses (zone and net, or the zone, taken from the first user's), and signed
+// fields at their limits.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -22,7 +29,7 @@ ScreenBlankSeconds   300
 ShowSnakes           True
 FadeOut              True
 StartUpLength        5
-CustomRegs           1 8 27 0 0 0 0 0 0 0 0 65535
+CustomRegs           1 8 27 0 2 3 4 5 6 7 9 65535
 CustomNote           Office_modem Home _
 BackgroundHigh       True
 C_Information        31
@@ -46,10 +53,10 @@ C_HelpMenuHigh       62
 C_ChatRemote         14
 C_ChatLocal          10
 DefaultDevice        1
-UArtSettings         $03F8 $04 $00 $02F8 $03 $00 $03E8 $04 $00 $02E8 $03 $00 $0000 $00 $00 $0000 $00 $00 $0000 $00 $00 $0000 $00 $00
-Device__1            1 0 Desk_modem 115200 True 8 N 1 2048 2048 True False True 3 False True 0 0 0 True False COM1 1
-Device__2            2 0 Null_cable 38400 False 8 E 1 1024 1024 False True False 2 False False 0 0 0 False False _ 0
-Device__3            3 0 _ -1 False 7 _ 2 512 512 False False False 0 False False 0 0 0 False False LPT_2 0
+UArtSettings         $03F8 $04 $01 $02F8 $03 $02 $03E8 $05 $06 $02E8 $07 $08 $0100 $09 $0A $0200 $0B $0C $0300 $0D $0E $0400 $0F $10
+Device__1            1 0 Desk_modem 115200 False 8 N 2 4096 2048 True False True 3 False True 5 6 7 False True COM1 9
+Device__2            2 0 Null_cable 2147483647 False 8 E 1 1024 1024 False True True 2 False False 0 0 0 True True _ 0
+Device__3            3 0 _ -2147483648 False 7 _ 2 512 512 False False False 0 True True 0 0 0 True True _ 0
 Device__4             0 0 _ 0 False 8 N 1 0 0 False False False 0 False False 0 0 0 False False _ 0
 Device__5             0 0 _ 0 False 8 N 1 0 0 False False False 0 False False 0 0 0 False False _ 0
 Device__6             0 0 _ 0 False 8 N 1 0 0 False False False 0 False False 0 0 0 False False _ 0
@@ -175,9 +182,9 @@ Internal__7          False _
 Internal__8          False _
 Internal__9          False _
 Internal__10         False _
-PRecs__1             Kermit_batch C:\CORVANE\PROT\KERMIT.EXE_-s _ True False True False False K C:\CORVANE\PROT\KERMIT.EXE_-r _ True 4B45524D
-PRecs__2             _ _ _ False False False False False _ _ _ False
-PRecs__3            _ _ _ False False False False False _ _ _ False
+PRecs__1             Kermit_batch C:\CORVANE\PROT\KERMIT.EXE_-s KERMIT.LOG False True False True False K C:\CORVANE\PROT\KERMIT.EXE_-r KERMIT.ERR True 4B45524D
+PRecs__2             Ymodem_G C:\CORVANE\PROT\YG.EXE _ False False True True False G C:\CORVANE\PROT\YG.EXE_-r _ False 59
+PRecs__3             Sealink _ _ False False False False True S _ _ True
 PRecs__4            _ _ _ False False False False False _ _ _ False
 PRecs__5            _ _ _ False False False False False _ _ _ False
 PRecs__6            _ _ _ False False False False False _ _ _ False
@@ -190,9 +197,9 @@ PRecs_12            _ _ _ False False False False False _ _ _ False
 Protocol             1
 AutoOn               True
 Terminal             2
-Term__1              1 ANSI-BBS ANSI True True False True False False True False
-Term__2              2 VT100 VT100 False True True False False False False True
-Term__3              3 _ _ False False False False False False False False
+Term__1              1 ANSI-BBS ANSI False True False True False True False True
+Term__2              2 VT100 VT102 False False True True False False True True
+Term__3              3 AVATAR _ False False False False True True True True
 IsHostAnOpenSystem   False
 HostInit             ATS0=1M0|
 HostDownload         C:\HOST\DOWN\
@@ -219,16 +226,18 @@ PhoneNum             +47-55-000000
 ActiveUser           1
 IEMSI                True
 IEMSIinfotime        10
-User__1              Kari_Nordmann Kari Harbour_BBS Kari True False True False False False False False False True Bergen 2:236/12.5 True 1 3 Sysop
-User__2              Ola_Nordmann _ _ _ False False False False False False False False False False _ 100 False 0 0 _
+User__1              Kari_Nordmann Kari Harbour_BBS north-wind False True False True False True False True False True Bergen 2:236/12.5 False 1 3 Sysop
+User__2              Ola_Nordmann _ _ _ False False True True False False True True False False _ 100 True 0 0 _
+User__3              Guest Guest_user Fjord_Net guest False False False False True True True True False False Oslo 230/7 False 4 2 Visitor
+User__4              _ Anon _ _ False False False False False False False False True True _ 5:1/1 True 0 0 _
 CalculateCosts       True
 CostFile__1          LOCAL.CST
 ShowCostsBefore      True
-MaxCosts             100000
+MaxCosts             2147483647
 Currency             NOK
 DecimalPoint         2
 PayByPeriod          60
-MaxCostsPerDay       -1
+MaxCostsPerDay       -2147483648
 MaxCostsPerDayUsed   250
 Currency2            EUR
 CurrencyDiv2         -1150
@@ -238,7 +247,7 @@ HistoryFile          C:\CORVANE\HISTORY.LOG
 LastScript           HARBOUR
 TagGenerate          C:\CORVANE\TAGS.TXT
 PadSearch            *.PAD
-GMT                  -60
+GMT                  -32768
 Boss__1              Harbour_BBS +47-55-111111 12 5 secret True False
 Boss__2              _ _ 0 0 _ False False
 EmsiProfile          1
@@ -263,8 +272,8 @@ ReceiveClass         2
 FaxClass             2
 FaxBPSrate           14400
 FaxECM               Y
-FaxInitStr           AT&F&C1
-FaxDialPrefix        ATDT
+FaxInitStr           AT&F &C1 +FCLASS=2
+FaxDialPrefix        ATX3 DT
 StationIdStr         +47 55 000000
 FaxRingCount         2
 FaxSendRetries       3
@@ -308,8 +317,8 @@ int main(int argc, char** argv) {
     dravlo::config::ConfigRecord record = builder.Build();
     // One pass through its own text file, so that exporting and importing the sample gives back
     // the same bytes (an empty text of a multi-token line comes back as one blank).
-    const std::string text = dravlo::textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT",
-                                                          {1, 1, 2027});
+    const std::string text =
+        dravlo::textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", {1, 1, 2027});
     dravlo::textfile::ImportText(record, text, nullptr);
     dravlo::config::StoreCheck(record);
     dravlo::testing::WriteFileBytes(argv[1], dravlo::testing::BytesOf(record));

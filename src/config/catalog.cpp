@@ -7,39 +7,57 @@
 namespace dravlo::config {
 namespace {
 
-constexpr int kHighestKeyword = 487;
-
 constexpr const Section* kSections[] = {
-    &kScreenAndColours, &kCommunications,    &kGeneralOptions1,   &kGeneralOptions2,
-    &kExternalSupport,  &kTogglesLeft,       &kTogglesMiddle,     &kTogglesRight,
-    &kModemAndDialing,  &kFilenamesAndPaths, &kAsciiTransfers,    &kZmodemInternal,
-    &kInternalProtocols, &kExternalProtocols, &kProtocols,        &kTerminals,
-    &kHostmode,         &kAutologin,         &kUsers,             &kCostManagement,
-    &kVarious,          &kPointSystem,       &kAutoRequest,       &kBbsListPositions,
+    &kScreenAndColours,
+    &kCommunications,
+    &kGeneralOptions1,
+    &kGeneralOptions2,
+    &kExternalSupport,
+    &kTogglesLeft,
+    &kTogglesMiddle,
+    &kTogglesRight,
+    &kModemAndDialing,
+    &kFilenamesAndPaths,
+    &kAsciiTransfers,
+    &kZmodemInternal,
+    &kInternalProtocols,
+    &kExternalProtocols,
+    &kProtocols,
+    &kTerminals,
+    &kHostmode,
+    &kAutologin,
+    &kUsers,
+    &kCostManagement,
+    &kVarious,
+    &kPointSystem,
+    &kAutoRequest,
+    &kBbsListPositions,
     &kFax,
 };
 
-using TargetTable = std::array<KeywordTarget, kHighestKeyword + 1>;
+using TargetTable = std::array<KeywordTarget, kKeywordCount + 1>;
 
 TargetTable BuildTargets() {
   TargetTable targets{};
   for (const Section* section : kSections)
-    for (const Line& line : section->lines)
-      for (int element = 0; element < line.elements; ++element) {
-        int keyword = line.keyword + element;
-        if (keyword >= 1 && keyword <= kHighestKeyword)
-          targets[static_cast<std::size_t>(keyword)] = {&line, element};
+    for (const Row& row : section->rows)
+      for (int element = 0; element < row.elements; ++element) {
+        int keyword = row.keyword + element;
+        if (keyword >= 1 && keyword <= kKeywordCount)
+          targets[static_cast<std::size_t>(keyword)] = {&row, element};
       }
   return targets;
 }
 
 }  // namespace
 
-std::span<const Section* const> Sections() { return kSections; }
+std::span<const Section* const> Sections() {
+  return kSections;
+}
 
 KeywordTarget TargetOf(int keyword) {
   static const TargetTable targets = BuildTargets();
-  if (keyword < 1 || keyword > kHighestKeyword) return {};
+  if (keyword < 1 || keyword > kKeywordCount) return {};
   return targets[static_cast<std::size_t>(keyword)];
 }
 

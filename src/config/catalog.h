@@ -9,13 +9,13 @@ namespace dravlo::config {
 
 std::span<const Section* const> Sections();
 
-// The setting a keyword names: the line and the element of it.
+// The setting a keyword names: the row and the element of it.
 struct KeywordTarget {
-  const Line* line = nullptr;  // null for an index with no setting (275, 424, 476)
+  const Row* line = nullptr;  // the row; null for an index with no setting (kFieldlessKeywords)
   int element = 0;
 };
 
-// For a keyword index 1 to 487; anything else gives a target without a line.
+// For a keyword index 1 to kKeywordCount; anything else gives a target without a row.
 KeywordTarget TargetOf(int keyword);
 
 }  // namespace dravlo::config

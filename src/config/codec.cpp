@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "config/sections.h"
 #include "text/strings.h"
 #include "text/values.h"
 
@@ -24,8 +25,8 @@ void AppendText(std::string_view stored, TextForm form, std::string& out) {
       text::AppendUnderscoreText(stored, out);
       return;
     case TextForm::NeverEmpty:
-    case TextForm::NeverEmptyOrNone:
-    case TextForm::PlainMarked:
+    case TextForm::NeverEmptyBlankReadsEmpty:
+    case TextForm::NeverEmptyReadPlain:
       if (stored.empty()) {
         out.push_back(kUnderscore);
       } else {
@@ -97,7 +98,7 @@ void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::st
     case TextForm::Plain:
       record.SetText(at, field.capacity, word);
       return;
-    case TextForm::PlainMarked:
+    case TextForm::NeverEmptyReadPlain:
       record.SetText(at, field.capacity, word == "_" ? std::string_view() : word);
       return;
     case TextForm::Separator:
@@ -105,13 +106,14 @@ void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::st
       return;
     case TextForm::Underscore:
     case TextForm::NeverEmpty:
-    case TextForm::NeverEmptyOrNone:
+    case TextForm::NeverEmptyBlankReadsEmpty:
       break;
   }
   record.SetText(at, field.capacity, word);
   text::UnderscoreValueInPlace(record.TextCharacters(at));
   // The text is stored first and then made empty: its blank stays behind the length byte.
-  if (field.form == TextForm::NeverEmptyOrNone && record.Text(at) == " ") record.SetByte(at, 0);
+  if (field.form == TextForm::NeverEmptyBlankReadsEmpty && record.Text(at) == " ")
+    record.SetByte(at, 0);
 }
 
 void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacity,
@@ -126,8 +128,8 @@ void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacit
 void StoreAddress(ConfigRecord& record, std::size_t at, std::string_view word) {
   for (std::size_t i = 0; i < 8; ++i) record.SetByte(at + i, 0);
   // Read after the clearing, so that the first user's own address defaults to zone and net 0.
-  text::NodeAddress address =
-      text::NodeAddressValue(word, record.Word(kDefaultZoneOffset), record.Word(kDefaultNetOffset));
+  text::NodeAddress address = text::NodeAddressValue(word, record.Word(kFirstUserAddressOffset),
+                                                     record.Word(kFirstUserAddressOffset + 2));
   record.SetWord(at, address.zone);
   record.SetWord(at + 2, address.net);
   record.SetWord(at + 4, address.node);
@@ -185,36 +187,36 @@ void StoreToken(ConfigRecord& record, std::size_t at, const Field& field, bool i
 
 }  // namespace
 
-void AppendValueText(const ConfigRecord& record, const Line& line, int element, std::string& out) {
-  const std::size_t base = line.ElementOffset(element);
-  if (!line.IsMultiToken()) {
-    AppendToken(record, base + line.single.offset, line.single.field, false, out);
+void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out) {
+  const std::size_t base = row.ElementOffset(element);
+  if (!row.IsMultiToken()) {
+    AppendToken(record, base + row.single.offset, row.single.field, false, out);
     return;
   }
   bool first = true;
-  for (const Token& token : line.tokens) {
+  for (const Token& token : row.tokens) {
     if (!first) out.push_back(kBlank);
     first = false;
     AppendToken(record, base + token.offset, token.field, true, out);
   }
-  if (line.trailing == Trailing::Blank) out.push_back(kBlank);
+  if (row.trailing == Trailing::Blank) out.push_back(kBlank);
 }
 
-void StoreValue(ConfigRecord& record, const Line& line, int element, std::string_view rest) {
-  const std::size_t base = line.ElementOffset(element);
-  if (!line.IsMultiToken()) {
+void StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
+  const std::size_t base = row.ElementOffset(element);
+  if (!row.IsMultiToken()) {
     std::string_view value =
-        line.source == Source::RestOfLine ? text::TrimLeft(rest) : text::WordAt(rest, 1);
-    StoreToken(record, base + line.single.offset, line.single.field, false, value);
+        row.source == Source::RestOfLine ? text::TrimLeft(rest) : text::WordAt(rest, 1);
+    StoreToken(record, base + row.single.offset, row.single.field, false, value);
     return;
   }
   std::string withoutDollars;
-  if (line.dollarsDropped) {
+  if (row.dollarsDropped) {
     withoutDollars = text::DropChars(rest, text::CharSet("$"));
     rest = withoutDollars;
   }
   text::WordReader words(rest);
-  for (const Token& token : line.tokens)
+  for (const Token& token : row.tokens)
     StoreToken(record, base + token.offset, token.field, true, words.Next());
 }
 

@@ -1,5 +1,5 @@
-// The one place that interprets setting descriptions: the value text of a line as the export
-// writes it, and the storing of a line's value as the import reads it.
+// The one place that interprets setting descriptions: the value text of a row's line as the
+// export writes it, and the storing of a line's value as the import reads it.
 #pragma once
 
 #include <string>
@@ -10,15 +10,11 @@
 
 namespace dravlo::config {
 
-// The zone and net of the first user's address: the defaults of every address read.
-inline constexpr std::size_t kDefaultZoneOffset = 12256;
-inline constexpr std::size_t kDefaultNetOffset = 12258;
+// Appends the value text of element `element` (from 0) of `row`.
+void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out);
 
-// Appends the value text of element `element` (from 0) of `line`.
-void AppendValueText(const ConfigRecord& record, const Line& line, int element, std::string& out);
-
-// Stores element `element` of `line` from `rest`, the line with its keyword deleted (blanks
+// Stores element `element` of `row` from `rest`, the line with its keyword deleted (blanks
 // before and after the keyword kept, tabs already expanded).
-void StoreValue(ConfigRecord& record, const Line& line, int element, std::string_view rest);
+void StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest);
 
 }  // namespace dravlo::config

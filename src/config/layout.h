@@ -1,7 +1,7 @@
 // The vocabulary in which every setting of the configuration block is described, once, as data.
 //
-// A section table is a list of `Line`s in the order the text file shows them. The export walks
-// the lines and formats each value through config/codec; the import finds the line by keyword
+// A section table is a list of `Row`s in the order the text file shows them. The export walks
+// the rows and formats each value through config/codec; the import finds the row by keyword
 // index and stores through the same codec. No setting has reader or writer code of its own.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "config/keyword.h"
 
 namespace dravlo::config {
 
@@ -30,15 +32,17 @@ enum class FieldKind : std::uint8_t {
 
 // How a Text field is written and read back.
 enum class TextForm : std::uint8_t {
-  None,              // not a text
-  Plain,             // written as stored; the word read is stored as is
-  Underscore,        // blanks written as `_`; `_` reads back as a blank
-  NeverEmpty,        // as Underscore, and an empty text is written as a single `_`
-  NeverEmptyOrNone,  // as NeverEmpty, and a text read back as exactly one blank becomes empty
-  PlainMarked,       // as Plain, but an empty text is written as `_` and blanks as `_`;
-                     // the word `_` alone reads back as an empty text
-  Separator,         // a Text[1] separator: the first character of the word, always length 1;
-                     // no word stores a blank
+  None,        // not a text
+  Plain,       // written as stored; the word read is stored as is
+  Underscore,  // blanks written as `_`; `_` reads back as a blank
+  NeverEmpty,  // as Underscore, and an empty text is written as a single `_`
+  // As NeverEmpty, and a text read back as exactly one blank becomes empty.
+  NeverEmptyBlankReadsEmpty,
+  // Written as NeverEmpty (blanks and an empty text as `_`) but read back as Plain, except that
+  // the word `_` alone reads back as an empty text.
+  NeverEmptyReadPlain,
+  Separator,  // a Text[1] separator: the first character of the word, always length 1;
+              // no word stores a blank
 };
 
 struct Field {
@@ -68,11 +72,11 @@ constexpr Field UnderscoreText(std::uint8_t capacity) {
 constexpr Field NeverEmptyText(std::uint8_t capacity) {
   return {FieldKind::Text, capacity, TextForm::NeverEmpty};
 }
-constexpr Field NeverEmptyOrNoneText(std::uint8_t capacity) {
-  return {FieldKind::Text, capacity, TextForm::NeverEmptyOrNone};
+constexpr Field NeverEmptyBlankReadsEmptyText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::NeverEmptyBlankReadsEmpty};
 }
-constexpr Field PlainMarkedText(std::uint8_t capacity) {
-  return {FieldKind::Text, capacity, TextForm::PlainMarked};
+constexpr Field NeverEmptyReadPlainText(std::uint8_t capacity) {
+  return {FieldKind::Text, capacity, TextForm::NeverEmptyReadPlain};
 }
 constexpr Field HexBytes(std::uint8_t capacity) {
   return {FieldKind::HexBytes, capacity};
@@ -117,8 +121,9 @@ enum class Source : std::uint8_t {
 // Whether a blank follows the last token of a multi-token line.
 enum class Trailing : std::uint8_t { None, Blank };
 
-// One line of the text file, or an array of lines (one per element, consecutive keywords).
-struct Line {
+// A row of a section table: one line of the text file, or an array of lines (one per element,
+// consecutive keywords).
+struct Row {
   std::uint16_t keyword;            // keyword index of the first element
   std::uint16_t offset;             // offset of the first element in the block
   Token single{0, kByte};           // the field of a single-value line
@@ -139,56 +144,70 @@ struct Line {
   }
 };
 
+// The number of elements of an array from its first keyword to its last. A range that runs
+// backwards, or longer than 255, is no constant: the table holding it does not compile.
+constexpr std::uint8_t ElementsFrom(Keyword first, Keyword last) {
+  const int count = IndexOf(last) - IndexOf(first) + 1;
+  return count >= 1 && count <= 255 ? static_cast<std::uint8_t>(count)
+                                    : throw "the keywords of an array run from first to last";
+}
+
 // A setting on a line of its own.
-constexpr Line Setting(std::uint16_t keyword, std::uint16_t offset, Field field,
-                       Source source = Source::FirstWord) {
-  return Line{.keyword = keyword, .offset = offset, .single = {0, field}, .source = source};
+constexpr Row Setting(Keyword keyword, std::uint16_t offset, Field field,
+                      Source source = Source::FirstWord) {
+  return Row{.keyword = static_cast<std::uint16_t>(keyword),
+             .offset = offset,
+             .single = {0, field},
+             .source = source};
 }
 
-// Several values after one keyword.
-constexpr Line Record(std::uint16_t keyword, std::uint16_t offset, std::span<const Token> tokens,
-                      Trailing trailing = Trailing::None) {
-  return Line{.keyword = keyword, .offset = offset, .tokens = tokens, .trailing = trailing};
+// Several values after one keyword: a record of tokens on one line.
+constexpr Row MultiValue(Keyword keyword, std::uint16_t offset, std::span<const Token> tokens,
+                         Trailing trailing = Trailing::None) {
+  return Row{.keyword = static_cast<std::uint16_t>(keyword),
+             .offset = offset,
+             .tokens = tokens,
+             .trailing = trailing};
 }
 
-// `elements` settings of one field, `stride` bytes apart, keywords keyword, keyword + 1, ...
-constexpr Line Array(std::uint16_t keyword, std::uint8_t elements, std::uint16_t offset,
-                     std::uint16_t stride, Field field) {
-  return Line{.keyword = keyword,
-              .offset = offset,
-              .single = {0, field},
-              .elements = elements,
-              .stride = stride};
+// One setting of one field for each keyword from `first` to `last`, `stride` bytes apart.
+constexpr Row Array(Keyword first, Keyword last, std::uint16_t offset, std::uint16_t stride,
+                    Field field) {
+  return Row{.keyword = static_cast<std::uint16_t>(first),
+             .offset = offset,
+             .single = {0, field},
+             .elements = ElementsFrom(first, last),
+             .stride = stride};
 }
 
-// `elements` records of several tokens each, `stride` bytes apart.
-constexpr Line RecordArray(std::uint16_t keyword, std::uint8_t elements, std::uint16_t offset,
-                           std::uint16_t stride, std::span<const Token> tokens,
-                           Trailing trailing = Trailing::None) {
-  return Line{.keyword = keyword,
-              .offset = offset,
-              .tokens = tokens,
-              .trailing = trailing,
-              .elements = elements,
-              .stride = stride};
+// One record of several tokens for each keyword from `first` to `last`, `stride` bytes apart.
+constexpr Row MultiValueArray(Keyword first, Keyword last, std::uint16_t offset,
+                              std::uint16_t stride, std::span<const Token> tokens,
+                              Trailing trailing = Trailing::None) {
+  return Row{.keyword = static_cast<std::uint16_t>(first),
+             .offset = offset,
+             .tokens = tokens,
+             .trailing = trailing,
+             .elements = ElementsFrom(first, last),
+             .stride = stride};
 }
 
 // The value of a line with every `$` deleted before its words are taken.
-constexpr Line DollarsDropped(Line line) {
-  line.dollarsDropped = true;
-  return line;
+constexpr Row DollarsDropped(Row row) {
+  row.dollarsDropped = true;
+  return row;
 }
 
 // A line whose tokens are taken from the whole physical line (records longer than 255).
-constexpr Line WholeLine(Line line) {
-  line.wholeLine = true;
-  return line;
+constexpr Row WholeLine(Row row) {
+  row.wholeLine = true;
+  return row;
 }
 
-// A section of the text file: its heading and its lines in order.
+// A section of the text file: its heading and its rows in order.
 struct Section {
   std::string_view heading;
-  std::span<const Line> lines;
+  std::span<const Row> rows;
 };
 
 }  // namespace dravlo::config

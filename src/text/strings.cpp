@@ -59,17 +59,6 @@ std::string_view WordAt(std::string_view s, int k) {
   return word;
 }
 
-std::string DeleteFirstWord(std::string_view s) {
-  std::size_t start = 0;
-  while (start < s.size() && IsSpace(s[start])) ++start;
-  if (start == s.size()) return std::string(s);
-  std::size_t end = s.find(kBlank, start);
-  if (end == std::string_view::npos) end = s.size();
-  std::string result(s.substr(0, start));
-  result.append(s.substr(end));
-  return result;
-}
-
 std::string DropChars(std::string_view s, const CharSet& set) {
   std::string result;
   result.reserve(s.size());
@@ -78,15 +67,8 @@ std::string DropChars(std::string_view s, const CharSet& set) {
   return result;
 }
 
-std::string ReplaceChars(std::string_view s, const CharSet& set, char replacement) {
-  std::string result(s);
-  for (char& c : result)
-    if (set.Contains(c)) c = replacement;
-  return result;
-}
-
 std::string Repeat(char c, std::size_t n) {
-  return std::string(std::min(n, kMaxRepeat), c);
+  return std::string(n, c);
 }
 
 }  // namespace dravlo::text

@@ -13,7 +13,6 @@ namespace dravlo::text {
 inline constexpr char kBlank = ' ';
 inline constexpr char kTab = '\t';
 inline constexpr std::size_t kMaxWordLength = 80;
-inline constexpr std::size_t kMaxRepeat = 132;
 
 // A set of character codes.
 class CharSet {
@@ -74,13 +73,9 @@ class WordReader {
   std::string_view rest_;
 };
 
-// The text with exactly the characters of its first word deleted; blanks around it stay.
-std::string DeleteFirstWord(std::string_view s);
-
 std::string DropChars(std::string_view s, const CharSet& set);
-std::string ReplaceChars(std::string_view s, const CharSet& set, char replacement);
 
-// n copies of c; n above 132 counts as 132.
+// n copies of c.
 std::string Repeat(char c, std::size_t n);
 
 }  // namespace dravlo::text

@@ -66,21 +66,9 @@ void AppendUnderscoreText(std::string_view stored, std::string& out) {
   for (char c : stored) out.push_back(c == kBlank ? '_' : c);
 }
 
-std::string UnderscoreText(std::string_view stored) {
-  std::string result;
-  AppendUnderscoreText(stored, result);
-  return result;
-}
-
 void UnderscoreValueInPlace(std::span<char> text) {
   for (char& c : text)
     if (c == '_') c = kBlank;
-}
-
-std::string UnderscoreValue(std::string_view text) {
-  std::string result(text);
-  UnderscoreValueInPlace(result);
-  return result;
 }
 
 std::string HexText(std::uint32_t value, int count) {

@@ -24,12 +24,10 @@ std::string_view FlagText(std::uint8_t value);
 // 1 for TRUE in any mix of cases, exactly; 0 for anything else.
 std::uint8_t FlagValue(std::string_view text);
 
-// Blanks written as `_`; the Append form adds to `out` without a temporary text.
+// Blanks written as `_`, appended to `out`.
 void AppendUnderscoreText(std::string_view stored, std::string& out);
-std::string UnderscoreText(std::string_view stored);
-// Every `_` read back as a blank; the InPlace form changes the characters where they stand.
+// Every `_` read back as a blank, the characters changed where they stand.
 void UnderscoreValueInPlace(std::span<char> text);
-std::string UnderscoreValue(std::string_view text);
 
 // The low 4 x count bits as count upper-case hexadecimal digits.
 std::string HexText(std::uint32_t value, int count);

@@ -57,7 +57,7 @@ void AppendHeading(std::string& out, std::string_view name) {
 void AppendSection(std::string& out, const config::ConfigRecord& record,
                    const config::Section& section) {
   AppendHeading(out, section.heading);
-  for (const config::Line& line : section.lines) {
+  for (const config::Row& line : section.rows) {
     for (int element = 0; element < line.elements; ++element) {
       out.append(KeywordText(line.keyword + element));
       config::AppendValueText(record, line, element, out);

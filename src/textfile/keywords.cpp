@@ -46,7 +46,7 @@ struct KeywordIndexTable {
       std::string_view name = kKeywordNames[at - 1];
       columns[at].assign(name);
       columns[at].resize(std::max<std::size_t>(kKeywordWidth, name.size()), ' ');
-      // Entry 424 is empty and gets no key; when two entries were equal the first would win.
+      // The empty entry gets no key; when two entries were equal the first would win.
       if (Key::Make(text::UpperText(name), keys[at]) && Find(keys[at]) == kNoKeyword)
         slots[FreeSlotFor(keys[at])] = static_cast<std::int16_t>(index);
     }

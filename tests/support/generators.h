@@ -35,7 +35,7 @@ using config::FieldSize;
 struct NamedField {
   int keyword = 0;
   std::size_t offset = 0;
-  const config::Line* line = nullptr;
+  const config::Row* line = nullptr;
   const config::Token* token = nullptr;
   bool last = true;  // the last token of its line
 };
@@ -45,7 +45,7 @@ inline const std::vector<NamedField>& NamedFields() {
   static const std::vector<NamedField> fields = [] {
     std::vector<NamedField> all;
     for (const config::Section* section : config::Sections())
-      for (const config::Line& line : section->lines)
+      for (const config::Row& line : section->rows)
         for (int element = 0; element < line.elements; ++element) {
           const auto tokens = line.Tokens();
           for (std::size_t i = 0; i < tokens.size(); ++i)
@@ -95,6 +95,24 @@ inline std::optional<std::size_t> FirstUnnamedDifference(const config::ConfigRec
   for (std::size_t at = 0; at < config::kConfigSize; ++at)
     if (!IsNamed(at) && a.Byte(at) != b.Byte(at)) return at;
   return std::nullopt;
+}
+
+// The first byte that a setting names: everything before it is the header.
+inline std::size_t HeaderSize() {
+  static const std::size_t size = [] {
+    std::size_t first = config::kConfigSize;
+    for (const NamedField& field : NamedFields()) first = std::min(first, field.offset);
+    return first;
+  }();
+  return size;
+}
+
+// `other` with the header of `model`, so that the two export the same head and a text exported
+// from one can be imported into the other: the second block of a crossed round trip.
+inline config::ConfigRecord WithHeaderOf(config::ConfigRecord other,
+                                         const config::ConfigRecord& model) {
+  std::copy_n(model.Bytes().begin(), HeaderSize(), other.Bytes().begin());
+  return other;
 }
 
 // The valid header every generated configuration carries: fingerprint "KRW", plain, and (set
@@ -206,15 +224,15 @@ class ConfigGenerator {
         return TextOf(1, Alphabet(!multi || field.last, false, noDollar));
       case TextForm::Underscore:
       case TextForm::NeverEmpty:
-      case TextForm::NeverEmptyOrNone: {
+      case TextForm::NeverEmptyBlankReadsEmpty: {
         const bool neverEmpty = kind.form == TextForm::NeverEmpty || (multi && !field.last);
         std::string text;
         do {
           text = TextOf(Length(neverEmpty ? 1 : 0, capacity), Alphabet(true, true, noDollar));
-        } while (kind.form == TextForm::NeverEmptyOrNone && text == " ");
+        } while (kind.form == TextForm::NeverEmptyBlankReadsEmpty && text == " ");
         return text;
       }
-      case TextForm::PlainMarked: {
+      case TextForm::NeverEmptyReadPlain: {
         std::string text;
         do {
           text = TextOf(Length(0, capacity), Alphabet(false, false, noDollar));

@@ -17,45 +17,46 @@
 namespace dravlo::config {
 namespace {
 
-constexpr int kHighestKeyword = 487;
-constexpr int kFieldlessKeywords[] = {275, 424, 476};
+bool IsFieldless(int keyword) {
+  return std::any_of(std::begin(kFieldlessKeywords), std::end(kFieldlessKeywords),
+                     [keyword](Keyword fieldless) { return IndexOf(fieldless) == keyword; });
+}
 
 // A run of consecutive keyword indexes, first to last.
 using Run = std::pair<int, int>;
 
 struct SectionShape {
   std::string_view heading;
-  int lineCount;
   std::vector<Run> keywords;  // in the order the text file shows the lines
 };
 
 const std::vector<SectionShape>& ExpectedSections() {
   static const std::vector<SectionShape> sections = {
-      {"Screen and colours", 36, {{1, 15}, {426, 426}, {16, 35}}},
-      {"Communications", 12, {{36, 47}}},
-      {"General Options 1", 25, {{48, 72}}},
-      {"General Options 2", 1, {{73, 73}}},
-      {"External support", 12, {{74, 85}}},
-      {"Toggles left", 22, {{86, 107}}},
-      {"Toggles middle", 23, {{108, 117}, {427, 427}, {118, 129}}},
-      {"Toggles right", 7, {{421, 423}, {425, 425}, {428, 430}}},
-      {"Modem and dialing", 40, {{130, 134}, {431, 435}, {135, 164}}},
-      {"Filenames and paths", 41, {{165, 198}, {436, 437}, {199, 203}}},
-      {"Ascii transfers", 10, {{204, 213}}},
-      {"Zmodem internal", 11, {{214, 224}}},
-      {"Internal protocols", 10, {{225, 233}, {438, 438}}},
-      {"External protocols", 12, {{234, 245}}},
-      {"Protocols", 2, {{246, 247}}},
-      {"Terminals", 17, {{248, 264}}},
-      {"Hostmode", 16, {{265, 270}, {439, 439}, {271, 274}, {276, 280}}},
-      {"Autologin", 58, {{281, 338}}},
-      {"Users", 15, {{339, 353}}},
-      {"Cost management", 15, {{354, 366}, {440, 441}}},
-      {"Various", 7, {{367, 370}, {442, 443}, {487, 487}}},
-      {"Point system", 39, {{371, 408}, {420, 420}}},
-      {"Auto Request", 10, {{409, 418}}},
-      {"BBS list import positions", 1, {{419, 419}}},
-      {"FAX ", 42, {{444, 475}, {477, 486}}},
+      {"Screen and colours", {{1, 15}, {426, 426}, {16, 35}}},
+      {"Communications", {{36, 47}}},
+      {"General Options 1", {{48, 72}}},
+      {"General Options 2", {{73, 73}}},
+      {"External support", {{74, 85}}},
+      {"Toggles left", {{86, 107}}},
+      {"Toggles middle", {{108, 117}, {427, 427}, {118, 129}}},
+      {"Toggles right", {{421, 423}, {425, 425}, {428, 430}}},
+      {"Modem and dialing", {{130, 134}, {431, 435}, {135, 164}}},
+      {"Filenames and paths", {{165, 198}, {436, 437}, {199, 203}}},
+      {"Ascii transfers", {{204, 213}}},
+      {"Zmodem internal", {{214, 224}}},
+      {"Internal protocols", {{225, 233}, {438, 438}}},
+      {"External protocols", {{234, 245}}},
+      {"Protocols", {{246, 247}}},
+      {"Terminals", {{248, 264}}},
+      {"Hostmode", {{265, 270}, {439, 439}, {271, 274}, {276, 280}}},
+      {"Autologin", {{281, 338}}},
+      {"Users", {{339, 353}}},
+      {"Cost management", {{354, 366}, {440, 441}}},
+      {"Various", {{367, 370}, {442, 443}, {487, 487}}},
+      {"Point system", {{371, 408}, {420, 420}}},
+      {"Auto Request", {{409, 418}}},
+      {"BBS list import positions", {{419, 419}}},
+      {"FAX ", {{444, 475}, {477, 486}}},
   };
   return sections;
 }
@@ -70,7 +71,7 @@ std::vector<int> Expand(const std::vector<Run>& runs) {
 // The keyword of every line the section writes, one per array element.
 std::vector<int> KeywordsOf(const Section& section) {
   std::vector<int> keywords;
-  for (const Line& line : section.lines)
+  for (const Row& line : section.rows)
     for (int element = 0; element < line.elements; ++element)
       keywords.push_back(line.keyword + element);
   return keywords;
@@ -85,7 +86,7 @@ struct FieldBytes {
 std::vector<FieldBytes> AllFieldBytes() {
   std::vector<FieldBytes> fields;
   for (const Section* section : Sections())
-    for (const Line& line : section->lines)
+    for (const Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element)
         for (const Token& token : line.Tokens()) {
           std::size_t begin = line.ElementOffset(element) + token.offset;
@@ -94,7 +95,7 @@ std::vector<FieldBytes> AllFieldBytes() {
   return fields;
 }
 
-TEST(Catalog, SectionsHaveTheirHeadingsLineCountsAndKeywordOrder) {
+TEST(Catalog, SectionsHaveTheirHeadingsAndKeywordOrder) {
   const auto& expected = ExpectedSections();
   const auto sections = Sections();
   ASSERT_EQ(sections.size(), expected.size());
@@ -102,36 +103,34 @@ TEST(Catalog, SectionsHaveTheirHeadingsLineCountsAndKeywordOrder) {
     SCOPED_TRACE(std::string(expected[i].heading));
     EXPECT_EQ(sections[i]->heading, expected[i].heading);
     const std::vector<int> keywords = KeywordsOf(*sections[i]);
-    EXPECT_EQ(static_cast<int>(keywords.size()), expected[i].lineCount);
     EXPECT_EQ(keywords, Expand(expected[i].keywords));
   }
 }
 
 TEST(Catalog, EveryKeywordWithASettingIsNamedByExactlyOneLineElement) {
-  std::array<int, kHighestKeyword + 1> named{};
+  std::array<int, kKeywordCount + 1> named{};
   for (const Section* section : Sections())
     for (int keyword : KeywordsOf(*section)) {
       ASSERT_GE(keyword, 1);
-      ASSERT_LE(keyword, kHighestKeyword);
+      ASSERT_LE(keyword, kKeywordCount);
       ++named[static_cast<std::size_t>(keyword)];
     }
-  for (int keyword = 1; keyword <= kHighestKeyword; ++keyword) {
-    const bool fieldless = std::find(std::begin(kFieldlessKeywords), std::end(kFieldlessKeywords),
-                                     keyword) != std::end(kFieldlessKeywords);
-    EXPECT_EQ(named[static_cast<std::size_t>(keyword)], fieldless ? 0 : 1) << keyword;
-  }
+  for (int keyword = 1; keyword <= kKeywordCount; ++keyword)
+    EXPECT_EQ(named[static_cast<std::size_t>(keyword)], IsFieldless(keyword) ? 0 : 1) << keyword;
 }
 
 TEST(Catalog, TargetOfLeadsBackToTheLineElementThatNamesTheKeyword) {
   for (const Section* section : Sections())
-    for (const Line& line : section->lines)
+    for (const Row& line : section->rows)
       for (int element = 0; element < line.elements; ++element) {
         const KeywordTarget target = TargetOf(line.keyword + element);
         EXPECT_EQ(target.line, &line) << line.keyword + element;
         EXPECT_EQ(target.element, element) << line.keyword + element;
       }
-  for (int keyword : {0, -1, 275, 424, 476, 488, 1000})
+  for (int keyword : {0, -1, kKeywordCount + 1, 1000})
     EXPECT_EQ(TargetOf(keyword).line, nullptr) << keyword;
+  for (Keyword fieldless : kFieldlessKeywords)
+    EXPECT_EQ(TargetOf(IndexOf(fieldless)).line, nullptr) << IndexOf(fieldless);
 }
 
 TEST(Catalog, FieldsNeverOverlapNorPassTheEndOfTheBlock) {

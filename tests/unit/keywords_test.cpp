@@ -10,7 +10,7 @@
 namespace dravlo::textfile {
 namespace {
 
-constexpr int kBlankEntry = 424;
+constexpr int kBlankEntry = config::IndexOf(config::Keyword::EmptyEntry);
 
 TEST(LookupKeyword, FindsTheWholeUpperCasedWordOnly) {
   struct Case {
@@ -57,37 +57,6 @@ TEST(KeywordText, EveryEntryButTheBlankOneIsFoundAtItsOwnIndex) {
     if (index == kBlankEntry) continue;
     EXPECT_EQ(LookupKeyword(text::UpperText(text::TrimRight(entry))), index) << entry;
   }
-}
-
-TEST(KeywordText, KeepsTheSpellingAndCaseOfTheTextFile) {
-  struct Case {
-    int index;
-    std::string keyword;
-  };
-  const std::vector<Case> cases = {
-      {15, "Force850"},
-      {37, "UArtSettings"},
-      {46, "Device__9"},
-      {47, "Device_10"},
-      {199, "QWKFile__1"},
-      {210, "A_UpCrTransLate"},
-      {214, "Z_CRC32"},
-      {220, "Z_Signature"},
-      {222, "CPSadjust"},
-      {343, "IEMSIinfotime"},
-      {419, "BBSpos"},
-      {423, "TransferSlice"},
-      {425, "AskChangePhone"},
-      {426, "BackgroundHigh"},
-      {436, "SemaPhoreDirectory"},
-      {438, "Internal__10"},
-      {447, "FaxBPSrate"},
-      {476, "UseComposer"},
-      {478, "tPrinter"},
-      {487, "GMT"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(text::TrimRight(KeywordText(c.index)), c.keyword) << c.index;
 }
 
 }  // namespace

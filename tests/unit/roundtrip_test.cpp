@@ -1,8 +1,10 @@
-// Export, then import of the unchanged text into the same block, over many generated
-// configurations: a clean one comes back byte for byte; a wild one never loses a byte that no
-// keyword names.
+// Export, then import of the unchanged text, over many generated configurations: a clean one
+// comes back byte for byte, and imported into another generated block (same header) it makes
+// that block export the very same text without touching a byte that no keyword names; a wild
+// one never loses a byte that no keyword names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@ constexpr int kBlocks = 10;
 constexpr int kPerBlock = 1000;
 constexpr std::uint64_t kCleanSeeds = 0x10000;
 constexpr std::uint64_t kWildSeeds = 0x20000;
+constexpr std::uint64_t kOtherSeeds = 0x30000;  // the blocks the clean texts are crossed into
 constexpr platform::Date kExportDate{2, 12, 2026};
 
 std::string ExportOf(const config::ConfigRecord& record) {
@@ -53,6 +56,24 @@ std::string Difference(std::uint64_t seed, std::size_t offset, const config::Con
     out << "keyword " << keyword << ", line [" << LineOf(text, keyword) << "]";
   }
   return out.str();
+}
+
+// The first line in which two texts differ, both versions, or nothing when they are equal.
+std::string FirstDifferentLine(std::string_view expected, std::string_view actual) {
+  std::size_t start = 0;
+  while (start < expected.size() && start < actual.size()) {
+    const std::size_t end = std::min(expected.find("\r\n", start), expected.size());
+    const std::size_t otherEnd = std::min(actual.find("\r\n", start), actual.size());
+    const std::string_view line = expected.substr(start, end - start);
+    const std::string_view other = actual.substr(start, otherEnd - start);
+    if (line != other) {
+      std::ostringstream out;
+      out << "[" << line << "] became [" << other << "]";
+      return out.str();
+    }
+    start = end + 2;
+  }
+  return expected.size() == actual.size() ? "" : "the texts differ in length";
 }
 
 // Remembers the first line whose keyword is not found.
@@ -97,6 +118,19 @@ TEST_P(RoundTripBlock, CleanConfigurationsComeBackByteForByte) {
         << "configuration of seed " << seed << ": keyword not found on " << unknown.report;
     if (auto offset = testing::FirstDifference(original, record))
       FAIL() << Difference(seed, *offset, original, record, text);
+
+    // Into a block that held other values everywhere, so that a value the import failed to
+    // store cannot pass for one it stored.
+    const config::ConfigRecord other =
+        testing::WithHeaderOf(ConfigGenerator(seed + kOtherSeeds).Clean(), original);
+    config::ConfigRecord crossed = other;
+    ASSERT_TRUE(textfile::ImportText(crossed, text, nullptr)) << "seed " << seed;
+    if (auto offset = testing::FirstUnnamedDifference(other, crossed))
+      FAIL() << Difference(seed, *offset, other, crossed, text);
+    const std::string crossedText = ExportOf(crossed);
+    if (crossedText != text)
+      FAIL() << "configuration of seed " << seed << " imported into the one of seed "
+             << seed + kOtherSeeds << ": " << FirstDifferentLine(text, crossedText);
   }
 }
 

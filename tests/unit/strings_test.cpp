@@ -113,54 +113,21 @@ TEST(WordReader, GivesTheSameWordsAsWordAtInOnePass) {
   }
 }
 
-TEST(DeleteFirstWord, DeletesExactlyTheWordsCharacters) {
-  struct Case {
-    std::string in;
-    std::string out;
-  };
-  const std::vector<Case> cases = {
-      {"  KEY  12 34", "    12 34"},
-      {"KEY", ""},
-      {"KEY ", " "},
-      {"\t KEY\tx 5", "\t  5"},  // the tab after KEY belongs to the word
-      {std::string(100, 'K') + " 7", " 7"},
-      {"", ""},
-      {"   ", "   "},
-      {" \t ", " \t "},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DeleteFirstWord(c.in), c.out) << '"' << c.in << '"';
-}
-
-TEST(DropAndReplaceChars, ActOnExactlyTheMembersOfTheSet) {
+TEST(DropChars, DropsExactlyTheMembersOfTheSet) {
   struct Case {
     std::string in;
     std::string members;
     std::string dropped;
-    std::string replaced;  // members replaced by '#'
   };
   const std::vector<Case> cases = {
-      {"a_b_", "_ ", "ab", "a#b#"},
-      {"2:236/12.5@net", "@net", "2:236/12.5", "2:236/12.5####"},
-      {Bytes({'x', 255, 'y', 128}), Bytes({255, 128}), "xy", "x#y#"},
-      {"unchanged", "", "unchanged", "unchanged"},
-      {"", "abc", "", ""},
+      {"a_b_", "_ ", "ab"},
+      {"2:236/12.5@net", "@net", "2:236/12.5"},
+      {Bytes({'x', 255, 'y', 128}), Bytes({255, 128}), "xy"},
+      {"unchanged", "", "unchanged"},
+      {"", "abc", ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DropChars(c.in, CharSet(c.members)), c.dropped) << c.in;
-    EXPECT_EQ(ReplaceChars(c.in, CharSet(c.members), '#'), c.replaced) << c.in;
-  }
-  EXPECT_EQ(ReplaceChars("a_b_", CharSet("_ "), ' '), "a b ");
+  for (const Case& c : cases) EXPECT_EQ(DropChars(c.in, CharSet(c.members)), c.dropped) << c.in;
   EXPECT_EQ(DropChars("2:x3/y4.z", CharSet("0123456789:/.").Complement()), "2:3/4.");
-}
-
-TEST(Repeat, BuildsUpTo132Copies) {
-  struct Case {
-    std::size_t n;
-    std::size_t length;
-  };
-  const std::vector<Case> cases = {{0, 0}, {79, 79}, {132, 132}, {133, 132}, {200, 132}};
-  const char ruler = static_cast<char>(196);
-  for (const Case& c : cases) EXPECT_EQ(Repeat(ruler, c.n), std::string(c.length, ruler)) << c.n;
 }
 
 }  // namespace

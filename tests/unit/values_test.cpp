@@ -100,8 +100,12 @@ TEST(Underscore, BlanksAreWrittenAsUnderscoresAndUnderscoresReadAsBlanks) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(UnderscoreText(c.stored), c.written) << c.stored;
-    EXPECT_EQ(UnderscoreValue(c.written), c.readBack) << c.written;
+    std::string written = "kept ";
+    AppendUnderscoreText(c.stored, written);
+    EXPECT_EQ(written, "kept " + c.written) << c.stored;
+    std::string readBack = c.written;
+    UnderscoreValueInPlace(readBack);
+    EXPECT_EQ(readBack, c.readBack) << c.written;
   }
 }
 

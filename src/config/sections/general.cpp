@@ -25,46 +25,47 @@ constexpr Token kExternalEntry[] = {
     {5, UnderscoreText(60)},
 };
 
-constexpr Line kGeneralOptions1Lines[] = {
-    Setting(48, 941, kByte),          // SwapMethod
-    Setting(49, 942, kBool),          // ShellSwap
-    Setting(50, 943, kWord),          // WarnDays
-    Setting(51, 945, kWord),          // ScrollBackBufferSize
-    Setting(52, 947, kBool),          // Use24Hour
-    Setting(53, 948, kByte),          // PauseTime
-    Setting(54, 949, PlainText(20)),  // PauseChar
-    Setting(55, 974, kChar),          // TagChar
-    Setting(56, 975, kChar),          // BackEd
-    Setting(57, 976, kByte),          // WarnMinutes
-    Setting(58, 977, kByte),          // InformationTime
-    Setting(59, 978, kWord),          // LogSize
-    Setting(60, 980, kWord),          // InactivitySeconds
-    Record(61, 982, kSoundOnOff, Trailing::None),
-    Setting(62, 986, kByte),       // AutoPassword
-    Setting(63, 987, kWord),       // Country
-    Setting(64, 989, kSeparator),  // DateSep
-    Setting(65, 991, kSeparator),  // TimeSep
-    Setting(66, 993, kSeparator),  // DecimalSep
-    Setting(67, 995, kSeparator),  // ThousandSep
-    Setting(68, 997, kChar),       // LineSep
-    Setting(69, 998, kHex8),       // FindDrives
-    Setting(70, 1002, kHex8),      // ScanDrives
-    Setting(71, 1006, kBool),      // ScrollRelease
-    Setting(72, 1007, kChar),      // MenuBack
+constexpr Row kGeneralOptions1Rows[] = {
+    Setting(Keyword::SwapMethod, 941, kByte),
+    Setting(Keyword::ShellSwap, 942, kBool),
+    Setting(Keyword::WarnDays, 943, kWord),
+    Setting(Keyword::ScrollBackBufferSize, 945, kWord),
+    Setting(Keyword::Use24Hour, 947, kBool),
+    Setting(Keyword::PauseTime, 948, kByte),
+    Setting(Keyword::PauseChar, 949, PlainText(20)),
+    Setting(Keyword::TagChar, 974, kChar),
+    Setting(Keyword::BackEd, 975, kChar),
+    Setting(Keyword::WarnMinutes, 976, kByte),
+    Setting(Keyword::InformationTime, 977, kByte),
+    Setting(Keyword::LogSize, 978, kWord),
+    Setting(Keyword::InactivitySeconds, 980, kWord),
+    MultiValue(Keyword::SoundOnOff, 982, kSoundOnOff, Trailing::None),
+    Setting(Keyword::AutoPassword, 986, kByte),
+    Setting(Keyword::Country, 987, kWord),
+    Setting(Keyword::DateSep, 989, kSeparator),
+    Setting(Keyword::TimeSep, 991, kSeparator),
+    Setting(Keyword::DecimalSep, 993, kSeparator),
+    Setting(Keyword::ThousandSep, 995, kSeparator),
+    Setting(Keyword::LineSep, 997, kChar),
+    Setting(Keyword::FindDrives, 998, kHex8),
+    Setting(Keyword::ScanDrives, 1002, kHex8),
+    Setting(Keyword::ScrollRelease, 1006, kBool),
+    Setting(Keyword::MenuBack, 1007, kChar),
 };
 
-constexpr Line kGeneralOptions2Lines[] = {
-    Record(73, 1008, kStatusOnOffline, Trailing::None),
+constexpr Row kGeneralOptions2Rows[] = {
+    MultiValue(Keyword::StatusOnOffline, 1008, kStatusOnOffline, Trailing::None),
 };
 
-constexpr Line kExternalSupportLines[] = {
-    RecordArray(74, 12, 1012, 66, kExternalEntry, Trailing::None),  // External__1 .. External_12
+constexpr Row kExternalSupportRows[] = {
+    MultiValueArray(Keyword::External_1, Keyword::External_12, 1012, 66, kExternalEntry,
+                    Trailing::None),
 };
 
 }  // namespace
 
-extern const Section kGeneralOptions1{"General Options 1", kGeneralOptions1Lines};
-extern const Section kGeneralOptions2{"General Options 2", kGeneralOptions2Lines};
-extern const Section kExternalSupport{"External support", kExternalSupportLines};
+extern const Section kGeneralOptions1{"General Options 1", kGeneralOptions1Rows};
+extern const Section kGeneralOptions2{"General Options 2", kGeneralOptions2Rows};
+extern const Section kExternalSupport{"External support", kExternalSupportRows};
 
 }  // namespace dravlo::config

@@ -1,5 +1,5 @@
 // Hostmode, Autologin, Users: bytes 8517 to 14002 of the block. Byte 8697 and bytes 12072 to
-// 12102 belong to no keyword; keyword 275, the row of hyphens, has no field and no line.
+// 12102 belong to no keyword; the row of hyphens among the keywords has no field and no line.
 #include "config/sections.h"
 
 namespace dravlo::config {
@@ -41,45 +41,57 @@ constexpr Token kUserRecord[] = {
     {164, UnderscoreText(25)},
 };
 
-constexpr Line kHostmodeLines[] = {
-    Setting(265, 8517, kBool),                          // IsHostAnOpenSystem
-    Setting(266, 8518, PlainText(57)),                  // HostInit
-    Setting(267, 8576, PlainText(46)),                  // HostDownload
-    Setting(268, 8623, PlainText(46)),                  // HostUp
-    Setting(269, 8670, PlainText(24)),                  // ShutDownPassword
-    Setting(270, 8695, kBool),                          // HostSound
-    Setting(439, 8696, kByte),                          // HostRing
-    Setting(271, 8698, kBool),                          // FaxAllow
-    Setting(272, 8699, PlainText(57)),                  // FaxInit
-    Setting(273, 8757, PlainText(30)),                  // FaxAnswer
-    Setting(274, 8788, kBool),                          // FaxInternal
-    Setting(276, 8789, UnderscoreText(50)),             // FaxCommand
-    RecordArray(277, 3, 8840, 54, kHostExternalEntry),  // HostExternal__1 .. HostExternal__3
-    Setting(280, 9002, PlainText(30)),                  // LastCaller
+// Up to 288 characters, longer than the first 255 of a line.
+constexpr Row kUserRecords = WholeLine(
+    MultiValueArray(Keyword::User_1, Keyword::User_10, 12103, 190, kUserRecord, Trailing::Blank));
+
+constexpr Row kHostmodeRows[] = {
+    Setting(Keyword::IsHostAnOpenSystem, 8517, kBool),
+    Setting(Keyword::HostInit, 8518, PlainText(57)),
+    Setting(Keyword::HostDownload, 8576, PlainText(46)),
+    Setting(Keyword::HostUp, 8623, PlainText(46)),
+    Setting(Keyword::ShutDownPassword, 8670, PlainText(24)),
+    Setting(Keyword::HostSound, 8695, kBool),
+    Setting(Keyword::HostRing, 8696, kByte),
+    Setting(Keyword::FaxAllow, 8698, kBool),
+    Setting(Keyword::FaxInit, 8699, PlainText(57)),
+    Setting(Keyword::FaxAnswer, 8757, PlainText(30)),
+    Setting(Keyword::FaxInternal, 8788, kBool),
+    Setting(Keyword::FaxCommand, 8789, UnderscoreText(50)),
+    MultiValueArray(Keyword::HostExternal_1, Keyword::HostExternal_3, 8840, 54, kHostExternalEntry),
+    Setting(Keyword::LastCaller, 9002, PlainText(30)),
 };
 
-constexpr Line kAutologinLines[] = {
-    Setting(281, 9033, kByte),                     // SettleDownTime
-    Setting(282, 9034, kByte),                     // LoginTimeout
-    Array(283, 20, 9035, 41, UnderscoreText(40)),  // AutoName__1 .. AutoName_20
-    Array(303, 20, 9855, 41, UnderscoreText(40)),  // AutoPwd__1 .. AutoPwd_20
-    RecordArray(323, 16, 10675, 41, kMiniScript),  // MiniScript__1 .. MiniScript_16
+constexpr Row kAutologinRows[] = {
+    Setting(Keyword::SettleDownTime, 9033, kByte),
+    Setting(Keyword::LoginTimeout, 9034, kByte),
+    Array(Keyword::AutoName_1, Keyword::AutoName_20, 9035, 41, UnderscoreText(40)),
+    Array(Keyword::AutoPwd_1, Keyword::AutoPwd_20, 9855, 41, UnderscoreText(40)),
+    MultiValueArray(Keyword::MiniScript_1, Keyword::MiniScript_16, 10675, 41, kMiniScript),
 };
 
-constexpr Line kUsersLines[] = {
-    Setting(339, 11987, UnderscoreText(40)),  // Location
-    Setting(340, 12028, PlainText(40)),       // PhoneNum
-    Setting(341, 12069, kByte),               // ActiveUser
-    Setting(342, 12070, kBool),               // IEMSI
-    Setting(343, 12071, kByte),               // IEMSIinfotime
-    // User__1 .. User_10, up to 288 characters, longer than the first 255 of a line.
-    WholeLine(RecordArray(344, 10, 12103, 190, kUserRecord, Trailing::Blank)),
+constexpr Row kUsersRows[] = {
+    Setting(Keyword::Location, 11987, UnderscoreText(40)),
+    Setting(Keyword::PhoneNum, 12028, PlainText(40)),
+    Setting(Keyword::ActiveUser, 12069, kByte),
+    Setting(Keyword::IEMSI, 12070, kBool),
+    Setting(Keyword::IEMSIinfotime, 12071, kByte),
+    kUserRecords,
 };
+
+// The offset of a record's address token in the block, for its first element.
+constexpr std::size_t AddressOffsetOf(const Row& row) {
+  for (const Token& token : row.tokens)
+    if (token.field.kind == FieldKind::NodeAddress) return std::size_t{row.offset} + token.offset;
+  throw "the record holds no address";
+}
 
 }  // namespace
 
-extern const Section kHostmode{"Hostmode", kHostmodeLines};
-extern const Section kAutologin{"Autologin", kAutologinLines};
-extern const Section kUsers{"Users", kUsersLines};
+extern const std::size_t kFirstUserAddressOffset = AddressOffsetOf(kUserRecords);
+
+extern const Section kHostmode{"Hostmode", kHostmodeRows};
+extern const Section kAutologin{"Autologin", kAutologinRows};
+extern const Section kUsers{"Users", kUsersRows};
 
 }  // namespace dravlo::config

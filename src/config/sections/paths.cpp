@@ -11,34 +11,34 @@ constexpr Token kWildCardEntry[] = {
     {13, UnderscoreText(46)},
 };
 
-constexpr Line kPathsLines[] = {
-    Array(165, 3, 2945, 47, PlainText(46)),  // DownloadPath__1 .. DownloadPath__3
-    Setting(168, 3086, kByte),               // CurrentDownload
-    // WildCards__1 .. WildCards_16
-    RecordArray(169, 16, 3087, 60, kWildCardEntry, Trailing::None),
-    Setting(185, 4047, PlainText(46)),       // UploadPath
-    Setting(186, 4094, PlainText(46)),       // ScriptPath
-    Setting(187, 4141, PlainText(46)),       // PhonePath
-    Setting(188, 4188, UnderscoreText(46)),  // EditorName
-    Setting(189, 4235, UnderscoreText(46)),  // ListName
-    Setting(190, 4282, PlainText(46)),       // ProtocolPath
-    Setting(191, 4329, PlainText(46)),       // CapturePath
-    Setting(192, 4376, PlainText(46)),       // ShellPath
-    Setting(193, 4423, PlainText(46)),       // SwapFile
-    Setting(194, 4470, PlainText(46)),       // UtilityPath
-    Setting(195, 4517, PlainText(46)),       // LogFile
-    Setting(196, 4564, PlainText(46)),       // ManualPath
-    Setting(197, 4611, PlainText(46)),       // AfterDownload
-    Setting(198, 4658, PlainText(46)),       // AfterUpload
-    Setting(436, 4705, PlainText(46)),       // SemaPhoreDirectory
-    Setting(437, 4752, PlainText(12)),       // SemaExitFile
-    Array(199, 3, 4786, 13, PlainText(12)),  // QWKFile__1 .. QWKFile__3
-    Setting(202, 4825, PlainText(8)),        // CaptureFile
-    Setting(203, 4834, PlainText(8)),        // TranslateFile
+constexpr Row kPathsRows[] = {
+    Array(Keyword::DownloadPath_1, Keyword::DownloadPath_3, 2945, 47, PlainText(46)),
+    Setting(Keyword::CurrentDownload, 3086, kByte),
+    MultiValueArray(Keyword::WildCards_1, Keyword::WildCards_16, 3087, 60, kWildCardEntry,
+                    Trailing::None),
+    Setting(Keyword::UploadPath, 4047, PlainText(46)),
+    Setting(Keyword::ScriptPath, 4094, PlainText(46)),
+    Setting(Keyword::PhonePath, 4141, PlainText(46)),
+    Setting(Keyword::EditorName, 4188, UnderscoreText(46)),
+    Setting(Keyword::ListName, 4235, UnderscoreText(46)),
+    Setting(Keyword::ProtocolPath, 4282, PlainText(46)),
+    Setting(Keyword::CapturePath, 4329, PlainText(46)),
+    Setting(Keyword::ShellPath, 4376, PlainText(46)),
+    Setting(Keyword::SwapFile, 4423, PlainText(46)),
+    Setting(Keyword::UtilityPath, 4470, PlainText(46)),
+    Setting(Keyword::LogFile, 4517, PlainText(46)),
+    Setting(Keyword::ManualPath, 4564, PlainText(46)),
+    Setting(Keyword::AfterDownload, 4611, PlainText(46)),
+    Setting(Keyword::AfterUpload, 4658, PlainText(46)),
+    Setting(Keyword::SemaPhoreDirectory, 4705, PlainText(46)),
+    Setting(Keyword::SemaExitFile, 4752, PlainText(12)),
+    Array(Keyword::QWKFile_1, Keyword::QWKFile_3, 4786, 13, PlainText(12)),
+    Setting(Keyword::CaptureFile, 4825, PlainText(8)),
+    Setting(Keyword::TranslateFile, 4834, PlainText(8)),
 };
 
 }  // namespace
 
-extern const Section kFilenamesAndPaths{"Filenames and paths", kPathsLines};
+extern const Section kFilenamesAndPaths{"Filenames and paths", kPathsRows};
 
 }  // namespace dravlo::config

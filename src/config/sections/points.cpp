@@ -9,8 +9,8 @@ namespace {
 // The boss record, 56 bytes, seven tokens. The first two texts read back as exactly one blank
 // are made empty; the fifth keeps its blank.
 constexpr Token kBossRecord[] = {
-    {0, NeverEmptyOrNoneText(16)},
-    {17, NeverEmptyOrNoneText(25)},
+    {0, NeverEmptyBlankReadsEmptyText(16)},
+    {17, NeverEmptyBlankReadsEmptyText(25)},
     {43, kByte},
     {44, kByte},
     {45, NeverEmptyText(8)},
@@ -43,72 +43,73 @@ constexpr Token kBbsPos[] = {
     {6, kByte}, {7, kByte}, {8, kByte}, {9, kByte}, {10, kByte}, {11, kByte},
 };
 
-constexpr Line kCostManagementLines[] = {
-    Setting(354, 14003, kBool),               // CalculateCosts
-    Array(355, 3, 14004, 13, PlainText(12)),  // CostFile__1 .. CostFile__3
-    Setting(358, 14043, kBool),               // ShowCostsBefore
-    Setting(359, 14044, kBool),               // ShowCostsAfter
-    Setting(360, 14045, kInt32),              // MaxCosts
-    Setting(361, 14049, PlainText(5)),        // Currency
-    Setting(362, 14055, kByte),               // DecimalPoint
-    Setting(363, 14056, kWord),               // PayByPeriod
-    Setting(364, 14058, kBool),               // CalcFromStart
-    Setting(365, 14059, kInt32),              // MaxCostsPerDay
-    Setting(366, 14063, kInt32),              // MaxCostsPerDayUsed
-    Setting(440, 14067, PlainText(5)),        // Currency2
-    Setting(441, 14073, kInt32),              // CurrencyDiv2
+constexpr Row kCostManagementRows[] = {
+    Setting(Keyword::CalculateCosts, 14003, kBool),
+    Array(Keyword::CostFile_1, Keyword::CostFile_3, 14004, 13, PlainText(12)),
+    Setting(Keyword::ShowCostsBefore, 14043, kBool),
+    Setting(Keyword::ShowCostsAfter, 14044, kBool),
+    Setting(Keyword::MaxCosts, 14045, kInt32),
+    Setting(Keyword::Currency, 14049, PlainText(5)),
+    Setting(Keyword::DecimalPoint, 14055, kByte),
+    Setting(Keyword::PayByPeriod, 14056, kWord),
+    Setting(Keyword::CalcFromStart, 14058, kBool),
+    Setting(Keyword::MaxCostsPerDay, 14059, kInt32),
+    Setting(Keyword::MaxCostsPerDayUsed, 14063, kInt32),
+    Setting(Keyword::Currency2, 14067, PlainText(5)),
+    Setting(Keyword::CurrencyDiv2, 14073, kInt32),
 };
 
 // The last three lie far behind the others in the block.
-constexpr Line kVariousLines[] = {
-    Setting(367, 14077, PlainText(60)),  // AsciiReceiveFile
-    Setting(368, 14138, PlainText(60)),  // FileList
-    Setting(369, 14199, PlainText(60)),  // HistoryFile
-    Setting(370, 14260, PlainText(8)),   // LastScript
-    Setting(442, 15781, PlainText(40)),  // TagGenerate
-    Setting(443, 15822, PlainText(30)),  // PadSearch
-    Setting(487, 16625, kInt16),         // GMT
+constexpr Row kVariousRows[] = {
+    Setting(Keyword::AsciiReceiveFile, 14077, PlainText(60)),
+    Setting(Keyword::FileList, 14138, PlainText(60)),
+    Setting(Keyword::HistoryFile, 14199, PlainText(60)),
+    Setting(Keyword::LastScript, 14260, PlainText(8)),
+    Setting(Keyword::TagGenerate, 15781, PlainText(40)),
+    Setting(Keyword::PadSearch, 15822, PlainText(30)),
+    Setting(Keyword::GMT, 16625, kInt16),
 };
 
-constexpr Line kPointSystemLines[] = {
-    RecordArray(371, 8, 14269, 56, kBossRecord),         // Boss__1 .. Boss__8
-    Setting(379, 14717, kByte),                          // EmsiProfile
-    Setting(380, 14718, kByte),                          // SystemPrefix
-    Setting(381, 14719, kBool),                          // ZoneMatch
-    Setting(382, 14720, kBool),                          // PortalSimulation
-    Setting(383, 14721, kBool),                          // MailZap
-    Setting(384, 14722, kBool),                          // AskMailDevice
-    Setting(385, 14723, PlainText(45)),                  // Inbound
-    Setting(386, 14769, PlainText(45)),                  // Outbound
-    Array(387, 3, 14815, 46, PlainText(45)),             // Nodelist__1 .. Nodelist__3
-    Setting(390, 14953, PlainText(12)),                  // PasswordFile
-    RecordArray(391, 5, 14966, 26, kPhoneConvertEntry),  // PhoneConvert__1 .. PhoneConvert__5
-    RecordArray(396, 5, 15096, 26, kModemMatchEntry),    // ModemMatch__1 .. ModemMatch__5
-    Setting(401, 15226, kBool),                          // SendBBS
-    Setting(402, 15227, kByte),                          // MaxRedial
-    Setting(403, 15228, UnderscoreText(46)),             // PointEditor
-    Setting(404, 15275, UnderscoreText(46)),             // PointImport
-    Setting(405, 15322, UnderscoreText(46)),             // PointExport
-    Setting(406, 15369, UnderscoreText(46)),             // AfterMail
-    Setting(407, 15416, kBool),                          // PickUpMail
-    Setting(408, 15417, kBool),                          // UseAKA
-    Setting(420, 15418, kByte),                          // NegotiateStyle
+constexpr Row kPointSystemRows[] = {
+    MultiValueArray(Keyword::Boss_1, Keyword::Boss_8, 14269, 56, kBossRecord),
+    Setting(Keyword::EmsiProfile, 14717, kByte),
+    Setting(Keyword::SystemPrefix, 14718, kByte),
+    Setting(Keyword::ZoneMatch, 14719, kBool),
+    Setting(Keyword::PortalSimulation, 14720, kBool),
+    Setting(Keyword::MailZap, 14721, kBool),
+    Setting(Keyword::AskMailDevice, 14722, kBool),
+    Setting(Keyword::Inbound, 14723, PlainText(45)),
+    Setting(Keyword::Outbound, 14769, PlainText(45)),
+    Array(Keyword::Nodelist_1, Keyword::Nodelist_3, 14815, 46, PlainText(45)),
+    Setting(Keyword::PasswordFile, 14953, PlainText(12)),
+    MultiValueArray(Keyword::PhoneConvert_1, Keyword::PhoneConvert_5, 14966, 26,
+                    kPhoneConvertEntry),
+    MultiValueArray(Keyword::ModemMatch_1, Keyword::ModemMatch_5, 15096, 26, kModemMatchEntry),
+    Setting(Keyword::SendBBS, 15226, kBool),
+    Setting(Keyword::MaxRedial, 15227, kByte),
+    Setting(Keyword::PointEditor, 15228, UnderscoreText(46)),
+    Setting(Keyword::PointImport, 15275, UnderscoreText(46)),
+    Setting(Keyword::PointExport, 15322, UnderscoreText(46)),
+    Setting(Keyword::AfterMail, 15369, UnderscoreText(46)),
+    Setting(Keyword::PickUpMail, 15416, kBool),
+    Setting(Keyword::UseAKA, 15417, kBool),
+    Setting(Keyword::NegotiateStyle, 15418, kByte),
 };
 
-constexpr Line kAutoRequestLines[] = {
-    RecordArray(409, 10, 15419, 28, kAutoRequestEntry),  // AutoRequest__1 .. AutoRequest_10
+constexpr Row kAutoRequestRows[] = {
+    MultiValueArray(Keyword::AutoRequest_1, Keyword::AutoRequest_10, 15419, 28, kAutoRequestEntry),
 };
 
-constexpr Line kBbsListPositionsLines[] = {
-    Record(419, 15912, kBbsPos, Trailing::Blank),  // BBSpos
+constexpr Row kBbsListPositionsRows[] = {
+    MultiValue(Keyword::BBSpos, 15912, kBbsPos, Trailing::Blank),
 };
 
 }  // namespace
 
-extern const Section kCostManagement{"Cost management", kCostManagementLines};
-extern const Section kVarious{"Various", kVariousLines};
-extern const Section kPointSystem{"Point system", kPointSystemLines};
-extern const Section kAutoRequest{"Auto Request", kAutoRequestLines};
-extern const Section kBbsListPositions{"BBS list import positions", kBbsListPositionsLines};
+extern const Section kCostManagement{"Cost management", kCostManagementRows};
+extern const Section kVarious{"Various", kVariousRows};
+extern const Section kPointSystem{"Point system", kPointSystemRows};
+extern const Section kAutoRequest{"Auto Request", kAutoRequestRows};
+extern const Section kBbsListPositions{"BBS list import positions", kBbsListPositionsRows};
 
 }  // namespace dravlo::config

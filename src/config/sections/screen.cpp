@@ -27,63 +27,65 @@ constexpr Token kUArtSettings[] = {
 
 // The device record, 56 bytes, 23 tokens.
 constexpr Token kDeviceRecord[] = {
-    {0, kByte},  {1, kByte},  {2, NeverEmptyText(20)},
-    {23, kInt32},                                         // signed
-    {27, kBool}, {28, kByte}, {29, kChar},  {30, kByte},  {31, kWord}, {33, kWord},
-    {35, kBool}, {36, kBool}, {37, kBool},  {38, kByte},  {39, kBool}, {40, kBool},
-    {41, kByte}, {42, kByte}, {43, kByte},  {44, kBool},  {45, kBool},
-    {46, PlainMarkedText(8)},                             // `_` for empty, blanks as `_`
+    {0, kByte},   {1, kByte},  {2, NeverEmptyText(20)},
+    {23, kInt32},  // signed
+    {27, kBool},  {28, kByte}, {29, kChar},
+    {30, kByte},  {31, kWord}, {33, kWord},
+    {35, kBool},  {36, kBool}, {37, kBool},
+    {38, kByte},  {39, kBool}, {40, kBool},
+    {41, kByte},  {42, kByte}, {43, kByte},
+    {44, kBool},  {45, kBool}, {46, NeverEmptyReadPlainText(8)},  // `_` for empty, blanks as `_`
     {55, kByte},
 };
 
-constexpr Line kScreenLines[] = {
-    Setting(1, 226, kByte),   // AutoPaletteMono
-    Setting(2, 227, kByte),   // AutoPaletteColor
-    Setting(3, 228, kBool),   // WindowSound
-    Setting(4, 229, kByte),   // Explode
-    Setting(5, 230, kByte),   // DirectVideo
-    Setting(6, 231, kBool),   // CheckSnow
-    Setting(7, 232, kWord),   // ScreenBlankSeconds
-    Setting(8, 234, kBool),   // ShowSnakes
-    Setting(9, 235, kBool),   // FadeOut
-    Setting(10, 236, kBool),  // CenterIfWide
-    Setting(11, 237, kByte),  // StartUpLength
-    Record(12, 238, kCustomRegs, Trailing::Blank),
-    Record(13, 262, kCustomNote, Trailing::Blank),
-    Setting(14, 325, kBool),   // BigPhone
-    Setting(15, 326, kBool),   // Force850
-    Setting(426, 327, kBool),  // BackgroundHigh
-    Setting(16, 328, kByte),   // C_Information
-    Setting(17, 329, kByte),   // C_InformationBold
-    Setting(18, 330, kByte),   // C_Terminal
-    Setting(19, 331, kByte),   // C_StatusLine
-    Setting(20, 332, kByte),   // C_StatusHigh
-    Setting(21, 333, kByte),   // C_Menus
-    Setting(22, 334, kByte),   // C_MenuLine
-    Setting(23, 335, kByte),   // C_MenuHead
-    Setting(24, 336, kByte),   // C_MenuText
-    Setting(25, 337, kByte),   // C_MenuTextHigh
-    Setting(26, 338, kByte),   // C_MenuTextBold
-    Setting(27, 339, kByte),   // C_Edit
-    Setting(28, 340, kByte),   // C_MenuBar
-    Setting(29, 341, kByte),   // C_PhoneTop
-    Setting(30, 342, kByte),   // C_PhoneText
-    Setting(31, 343, kByte),   // C_PhoneBar
-    Setting(32, 344, kByte),   // C_HelpMenu
-    Setting(33, 345, kByte),   // C_HelpMenuHigh
-    Setting(34, 346, kByte),   // C_ChatRemote
-    Setting(35, 347, kByte),   // C_ChatLocal
+constexpr Row kScreenRows[] = {
+    Setting(Keyword::AutoPaletteMono, 226, kByte),
+    Setting(Keyword::AutoPaletteColor, 227, kByte),
+    Setting(Keyword::WindowSound, 228, kBool),
+    Setting(Keyword::Explode, 229, kByte),
+    Setting(Keyword::DirectVideo, 230, kByte),
+    Setting(Keyword::CheckSnow, 231, kBool),
+    Setting(Keyword::ScreenBlankSeconds, 232, kWord),
+    Setting(Keyword::ShowSnakes, 234, kBool),
+    Setting(Keyword::FadeOut, 235, kBool),
+    Setting(Keyword::CenterIfWide, 236, kBool),
+    Setting(Keyword::StartUpLength, 237, kByte),
+    MultiValue(Keyword::CustomRegs, 238, kCustomRegs, Trailing::Blank),
+    MultiValue(Keyword::CustomNote, 262, kCustomNote, Trailing::Blank),
+    Setting(Keyword::BigPhone, 325, kBool),
+    Setting(Keyword::Force850, 326, kBool),
+    Setting(Keyword::BackgroundHigh, 327, kBool),
+    Setting(Keyword::C_Information, 328, kByte),
+    Setting(Keyword::C_InformationBold, 329, kByte),
+    Setting(Keyword::C_Terminal, 330, kByte),
+    Setting(Keyword::C_StatusLine, 331, kByte),
+    Setting(Keyword::C_StatusHigh, 332, kByte),
+    Setting(Keyword::C_Menus, 333, kByte),
+    Setting(Keyword::C_MenuLine, 334, kByte),
+    Setting(Keyword::C_MenuHead, 335, kByte),
+    Setting(Keyword::C_MenuText, 336, kByte),
+    Setting(Keyword::C_MenuTextHigh, 337, kByte),
+    Setting(Keyword::C_MenuTextBold, 338, kByte),
+    Setting(Keyword::C_Edit, 339, kByte),
+    Setting(Keyword::C_MenuBar, 340, kByte),
+    Setting(Keyword::C_PhoneTop, 341, kByte),
+    Setting(Keyword::C_PhoneText, 342, kByte),
+    Setting(Keyword::C_PhoneBar, 343, kByte),
+    Setting(Keyword::C_HelpMenu, 344, kByte),
+    Setting(Keyword::C_HelpMenuHigh, 345, kByte),
+    Setting(Keyword::C_ChatRemote, 346, kByte),
+    Setting(Keyword::C_ChatLocal, 347, kByte),
 };
 
-constexpr Line kCommunicationsLines[] = {
-    Setting(36, 348, kByte),  // DefaultDevice
-    DollarsDropped(Record(37, 349, kUArtSettings, Trailing::Blank)),
-    RecordArray(38, 10, 381, 56, kDeviceRecord),  // Device__1 .. Device_10
+constexpr Row kCommunicationsRows[] = {
+    Setting(Keyword::DefaultDevice, 348, kByte),
+    DollarsDropped(MultiValue(Keyword::UArtSettings, 349, kUArtSettings, Trailing::Blank)),
+    MultiValueArray(Keyword::Device_1, Keyword::Device_10, 381, 56, kDeviceRecord),
 };
 
 }  // namespace
 
-extern const Section kScreenAndColours{"Screen and colours", kScreenLines};
-extern const Section kCommunications{"Communications", kCommunicationsLines};
+extern const Section kScreenAndColours{"Screen and colours", kScreenRows};
+extern const Section kCommunications{"Communications", kCommunicationsRows};
 
 }  // namespace dravlo::config

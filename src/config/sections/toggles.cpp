@@ -5,72 +5,69 @@
 namespace dravlo::config {
 namespace {
 
-constexpr Line kTogglesLeftLines[] = {
-    Setting(86, 1804, kBool),   // Sound
-    Setting(87, 1805, kBool),   // BlockInfo
-    Setting(88, 1806, kBool),   // HidePasswords
-    Setting(89, 1807, kBool),   // ConnectNoise
-    Setting(90, 1808, kBool),   // UseMouse
-    Setting(91, 1809, kBool),   // TagAdvance
-    Setting(92, 1810, kBool),   // AutoAnsi
-    Setting(93, 1811, kBool),   // StartPhone
-    Setting(94, 1812, kBool),   // AreYouSureAltX
-    Setting(95, 1813, kBool),   // AreYouSureAltH
-    Setting(96, 1814, kBool),   // OpenLogAtStart
-    Setting(97, 1815, kBool),   // QuickDial
-    Setting(98, 1816, kBool),   // StartInTop
-    Setting(99, 1817, kBool),   // UseEnhancedKeys
-    Setting(100, 1818, kBool),  // AutoSaveConfig
-    Setting(101, 1819, kBool),  // CryptAllFiles
-    Setting(102, 1820, kBool),  // OpeningScreen
-    Setting(103, 1821, kBool),  // AutoUpdateBaud
-    Setting(104, 1822, kBool),  // FlushCache
-    Setting(105, 1823, kBool),  // JumpPhoneHangup
-    Setting(106, 1824, kBool),  // AutoSaveScrollBack
-    Setting(107, 1825, kBool),  // AutoSaveTagFile
+constexpr Row kTogglesLeftRows[] = {
+    Setting(Keyword::Sound, 1804, kBool),
+    Setting(Keyword::BlockInfo, 1805, kBool),
+    Setting(Keyword::HidePasswords, 1806, kBool),
+    Setting(Keyword::ConnectNoise, 1807, kBool),
+    Setting(Keyword::UseMouse, 1808, kBool),
+    Setting(Keyword::TagAdvance, 1809, kBool),
+    Setting(Keyword::AutoAnsi, 1810, kBool),
+    Setting(Keyword::StartPhone, 1811, kBool),
+    Setting(Keyword::AreYouSureAltX, 1812, kBool),
+    Setting(Keyword::AreYouSureAltH, 1813, kBool),
+    Setting(Keyword::OpenLogAtStart, 1814, kBool),
+    Setting(Keyword::QuickDial, 1815, kBool),
+    Setting(Keyword::StartInTop, 1816, kBool),
+    Setting(Keyword::UseEnhancedKeys, 1817, kBool),
+    Setting(Keyword::AutoSaveConfig, 1818, kBool),
+    Setting(Keyword::CryptAllFiles, 1819, kBool),
+    Setting(Keyword::OpeningScreen, 1820, kBool),
+    Setting(Keyword::AutoUpdateBaud, 1821, kBool),
+    Setting(Keyword::FlushCache, 1822, kBool),
+    Setting(Keyword::JumpPhoneHangup, 1823, kBool),
+    Setting(Keyword::AutoSaveScrollBack, 1824, kBool),
+    Setting(Keyword::AutoSaveTagFile, 1825, kBool),
 };
 
 // DialerAbort is written after AutoAppendCap, but its byte is the last of the toggles.
-constexpr Line kTogglesMiddleLines[] = {
-    Setting(108, 1826, kBool),  // AutoSaveHistory
-    Setting(109, 1827, kBool),  // BigConnect
-    Setting(110, 1828, kBool),  // JumpBackToPhone
-    Setting(111, 1829, kBool),  // BackupFiles
-    Setting(112, 1830, kBool),  // ShowCtrl
-    Setting(113, 1831, kBool),  // ShowAlt
-    Setting(114, 1832, kBool),  // ShowCtrlShift
-    Setting(115, 1833, kBool),  // AfterTransferNoise
-    Setting(116, 1834, kBool),  // AutoOpenCapture
-    Setting(117, 1835, kBool),  // AutoOverwriteCap
-    Setting(427, 1836, kBool),  // AutoAppendCap
-    Setting(118, 1856, kBool),  // DialerAbort
-    Setting(119, 1837, kBool),  // ChatWrapper
-    Setting(120, 1838, kBool),  // BeepKey
-    Setting(121, 1839, kBool),  // CtrlCodesInCapture
-    Setting(122, 1840, kBool),  // BlindSupport
-    Setting(123, 1841, kBool),  // PasswordCheck
-    Setting(124, 1842, kBool),  // AutoUntagDialer
-    Setting(125, 1843, kBool),  // ProgramInfo
-    Setting(126, 1844, kBool),  // DescriptionImport
-    Setting(127, 1845, kBool),  // CaptureKeystrokes
-    Setting(128, 1846, kBool),  // AskDeviceAtStart
-    Setting(129, 1847, kBool),  // SaveBeforeDial
+constexpr Row kTogglesMiddleRows[] = {
+    Setting(Keyword::AutoSaveHistory, 1826, kBool),
+    Setting(Keyword::BigConnect, 1827, kBool),
+    Setting(Keyword::JumpBackToPhone, 1828, kBool),
+    Setting(Keyword::BackupFiles, 1829, kBool),
+    Setting(Keyword::ShowCtrl, 1830, kBool),
+    Setting(Keyword::ShowAlt, 1831, kBool),
+    Setting(Keyword::ShowCtrlShift, 1832, kBool),
+    Setting(Keyword::AfterTransferNoise, 1833, kBool),
+    Setting(Keyword::AutoOpenCapture, 1834, kBool),
+    Setting(Keyword::AutoOverwriteCap, 1835, kBool),
+    Setting(Keyword::AutoAppendCap, 1836, kBool),
+    Setting(Keyword::DialerAbort, 1856, kBool),
+    Setting(Keyword::ChatWrapper, 1837, kBool),
+    Setting(Keyword::BeepKey, 1838, kBool),
+    Setting(Keyword::CtrlCodesInCapture, 1839, kBool),
+    Setting(Keyword::BlindSupport, 1840, kBool),
+    Setting(Keyword::PasswordCheck, 1841, kBool),
+    Setting(Keyword::AutoUntagDialer, 1842, kBool),
+    Setting(Keyword::ProgramInfo, 1843, kBool),
+    Setting(Keyword::DescriptionImport, 1844, kBool),
+    Setting(Keyword::CaptureKeystrokes, 1845, kBool),
+    Setting(Keyword::AskDeviceAtStart, 1846, kBool),
+    Setting(Keyword::SaveBeforeDial, 1847, kBool),
 };
 
-constexpr Line kTogglesRightLines[] = {
-    Setting(421, 1848, kBool),  // EndPic
-    Setting(422, 1849, kBool),  // ShowConnectBaud
-    Setting(423, 1850, kBool),  // TransferSlice
-    Setting(425, 1852, kBool),  // AskChangePhone
-    Setting(428, 1853, kBool),  // SecondBackup
-    Setting(429, 1854, kBool),  // DeafSwitch
-    Setting(430, 1855, kBool),  // ChangeSort
+constexpr Row kTogglesRightRows[] = {
+    Setting(Keyword::EndPic, 1848, kBool),        Setting(Keyword::ShowConnectBaud, 1849, kBool),
+    Setting(Keyword::TransferSlice, 1850, kBool), Setting(Keyword::AskChangePhone, 1852, kBool),
+    Setting(Keyword::SecondBackup, 1853, kBool),  Setting(Keyword::DeafSwitch, 1854, kBool),
+    Setting(Keyword::ChangeSort, 1855, kBool),
 };
 
 }  // namespace
 
-extern const Section kTogglesLeft{"Toggles left", kTogglesLeftLines};
-extern const Section kTogglesMiddle{"Toggles middle", kTogglesMiddleLines};
-extern const Section kTogglesRight{"Toggles right", kTogglesRightLines};
+extern const Section kTogglesLeft{"Toggles left", kTogglesLeftRows};
+extern const Section kTogglesMiddle{"Toggles middle", kTogglesMiddleRows};
+extern const Section kTogglesRight{"Toggles right", kTogglesRightRows};
 
 }  // namespace dravlo::config

@@ -44,61 +44,58 @@ constexpr Token kTerminalEntry[] = {
     {28, kBool},
 };
 
-constexpr Line kAsciiTransfersLines[] = {
-    Setting(204, 4843, kBool),  // A_StripHigh
-    Setting(205, 4844, kByte),  // A_RemoteAbort
-    Setting(206, 4845, kBool),  // A_LocalEcho
-    Setting(207, 4846, kBool),  // A_ExpandBlanks
-    Setting(208, 4847, kByte),  // A_LinePace
-    Setting(209, 4848, kByte),  // A_CharPace
-    Setting(210, 4849, kByte),  // A_UpCrTransLate
-    Setting(211, 4850, kByte),  // A_UpLfTransLate
-    Setting(212, 4851, kByte),  // A_DwCrTransLate
-    Setting(213, 4852, kByte),  // A_DwLfTransLate
+constexpr Row kAsciiTransfersRows[] = {
+    Setting(Keyword::A_StripHigh, 4843, kBool),     Setting(Keyword::A_RemoteAbort, 4844, kByte),
+    Setting(Keyword::A_LocalEcho, 4845, kBool),     Setting(Keyword::A_ExpandBlanks, 4846, kBool),
+    Setting(Keyword::A_LinePace, 4847, kByte),      Setting(Keyword::A_CharPace, 4848, kByte),
+    Setting(Keyword::A_UpCrTransLate, 4849, kByte), Setting(Keyword::A_UpLfTransLate, 4850, kByte),
+    Setting(Keyword::A_DwCrTransLate, 4851, kByte), Setting(Keyword::A_DwLfTransLate, 4852, kByte),
 };
 
-constexpr Line kZmodemInternalLines[] = {
-    Setting(214, 4853, kBool),         // Z_CRC32
-    Setting(215, 4854, kBool),         // Z_Recovery
-    Setting(216, 4855, kBool),         // Z_TouchFile
-    Setting(217, 4856, kBool),         // Z_IncreaseAllow
-    Setting(218, 4857, kBool),         // Z_CheckFileDate
-    Setting(219, 4858, kBool),         // Z_AlwaysOverwrite
-    Setting(220, 4859, HexBytes(10)),  // Z_Signature
-    Setting(221, 4870, kBool),         // Z_AutoUpload
-    Setting(222, 4871, kByte),         // CPSadjust
-    Setting(223, 4872, kByte),         // HangUpAfterWait
-    Setting(224, 4873, kBool),         // HangUpAfter
+constexpr Row kZmodemInternalRows[] = {
+    Setting(Keyword::Z_CRC32, 4853, kBool),
+    Setting(Keyword::Z_Recovery, 4854, kBool),
+    Setting(Keyword::Z_TouchFile, 4855, kBool),
+    Setting(Keyword::Z_IncreaseAllow, 4856, kBool),
+    Setting(Keyword::Z_CheckFileDate, 4857, kBool),
+    Setting(Keyword::Z_AlwaysOverwrite, 4858, kBool),
+    Setting(Keyword::Z_Signature, 4859, HexBytes(10)),
+    Setting(Keyword::Z_AutoUpload, 4870, kBool),
+    Setting(Keyword::CPSadjust, 4871, kByte),
+    Setting(Keyword::HangUpAfterWait, 4872, kByte),
+    Setting(Keyword::HangUpAfter, 4873, kBool),
 };
 
 // One array of ten entries; the tenth has a keyword of its own far from the first nine.
-constexpr Line kInternalProtocolsLines[] = {
-    RecordArray(225, 9, 4874, 2, kInternalProtocolEntry),       // Internal__1 .. Internal__9
-    RecordArray(438, 1, 4874 + 18, 2, kInternalProtocolEntry),  // Internal__10
+constexpr Row kInternalProtocolsRows[] = {
+    MultiValueArray(Keyword::Internal_1, Keyword::Internal_9, 4874, 2, kInternalProtocolEntry),
+    MultiValueArray(Keyword::Internal_10, Keyword::Internal_10, 4874 + 18, 2,
+                    kInternalProtocolEntry),
 };
 
-constexpr Line kExternalProtocolsLines[] = {
+constexpr Row kExternalProtocolsRows[] = {
     // Up to 334 characters, longer than the first 255 of a line.
-    WholeLine(RecordArray(234, 12, 4894, 263, kExternalProtocolRecord)),  // PRecs__1 .. PRecs_12
+    WholeLine(
+        MultiValueArray(Keyword::PRecs_1, Keyword::PRecs_12, 4894, 263, kExternalProtocolRecord)),
 };
 
-constexpr Line kProtocolsLines[] = {
-    Setting(246, 8050, kByte),  // Protocol
-    Setting(247, 8051, kBool),  // AutoOn
+constexpr Row kProtocolsRows[] = {
+    Setting(Keyword::Protocol, 8050, kByte),
+    Setting(Keyword::AutoOn, 8051, kBool),
 };
 
-constexpr Line kTerminalsLines[] = {
-    Setting(248, 8052, kByte),                       // Terminal
-    RecordArray(249, 16, 8053, 29, kTerminalEntry),  // Term__1 .. Term_16
+constexpr Row kTerminalsRows[] = {
+    Setting(Keyword::Terminal, 8052, kByte),
+    MultiValueArray(Keyword::Term_1, Keyword::Term_16, 8053, 29, kTerminalEntry),
 };
 
 }  // namespace
 
-extern const Section kAsciiTransfers{"Ascii transfers", kAsciiTransfersLines};
-extern const Section kZmodemInternal{"Zmodem internal", kZmodemInternalLines};
-extern const Section kInternalProtocols{"Internal protocols", kInternalProtocolsLines};
-extern const Section kExternalProtocols{"External protocols", kExternalProtocolsLines};
-extern const Section kProtocols{"Protocols", kProtocolsLines};
-extern const Section kTerminals{"Terminals", kTerminalsLines};
+extern const Section kAsciiTransfers{"Ascii transfers", kAsciiTransfersRows};
+extern const Section kZmodemInternal{"Zmodem internal", kZmodemInternalRows};
+extern const Section kInternalProtocols{"Internal protocols", kInternalProtocolsRows};
+extern const Section kExternalProtocols{"External protocols", kExternalProtocolsRows};
+extern const Section kProtocols{"Protocols", kProtocolsRows};
+extern const Section kTerminals{"Terminals", kTerminalsRows};
 
 }  // namespace dravlo::config
