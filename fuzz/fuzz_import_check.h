@@ -1,7 +1,7 @@
-// The import reader on any text, imported into one fixed configuration in memory: every line is
-// counted, a keyword that is not found is reported with its line and makes the import fail (so
-// that nothing is saved), a keyword without a setting is reported and stores nothing, and no
-// byte that no keyword names ever changes.
+// The import reader on any text, imported into one fixed configuration in memory: the text read
+// in small chunks imports exactly as read whole, every line is counted, a keyword that is not found
+// is reported with its line and makes the import fail (so that nothing is saved), a keyword without
+// a setting is reported and stores nothing, and no byte that no keyword names ever changes.
 //
 // Shared by the libFuzzer target and the replay of its corpus under the ordinary tests.
 #pragma once
@@ -45,7 +45,8 @@ inline ImportReport ExpectedImportReport(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && text[at] != kEndOfFile) {
     std::size_t end = at;
-    while (end < text.size() && text[end] != '\r' && text[end] != kEndOfFile) ++end;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != kEndOfFile)
+      ++end;
     ++report.lines;
     const auto counter = static_cast<std::int16_t>(report.lines);
     const std::string_view line = text.substr(at, std::min<std::size_t>(end - at, 255));
@@ -66,7 +67,7 @@ inline ImportReport ExpectedImportReport(std::string_view text) {
 
     if (end == text.size() || text[end] == kEndOfFile) break;
     at = end + 1;
-    if (at < text.size() && text[at] == '\n') ++at;
+    if (text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
   }
   return report;
 }
@@ -86,14 +87,40 @@ class RecordingObserver final : public textfile::ImportObserver {
   bool countedInOrder = true;
 };
 
+struct StreamedImport {
+  config::ConfigRecord record;
+  RecordingObserver observer;
+  textfile::ImportResult result;
+};
+
+inline StreamedImport ImportInChunks(std::string_view text, std::size_t chunkSize) {
+  StreamedImport imported{ImportBase(), {}, {}};
+  textfile::TextChunks source(text);
+  imported.result = textfile::ImportLines(imported.record, source, &imported.observer, chunkSize);
+  return imported;
+}
+
 // An empty text when every check holds, else what went wrong.
 inline std::string CheckImport(std::span<const std::uint8_t> data) {
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
   const ImportReport expected = ExpectedImportReport(text);
 
-  config::ConfigRecord record = ImportBase();
-  RecordingObserver observer;
-  const bool allFound = textfile::ImportText(record, text, &observer);
+  // The whole text in one chunk, then in chunks of one character and of a size the input picks:
+  // wherever the chunks end, the lines read are the same.
+  const StreamedImport whole = ImportInChunks(text, std::max<std::size_t>(text.size(), 1));
+  const std::size_t picked = data.empty() ? 2 : 2 + data.back() % 31;
+  for (std::size_t chunkSize : {std::size_t{1}, picked}) {
+    const StreamedImport streamed = ImportInChunks(text, chunkSize);
+    if (streamed.observer.report != whole.observer.report ||
+        streamed.result.allFound != whole.result.allFound || streamed.record != whole.record)
+      return "read in chunks of " + std::to_string(chunkSize) +
+             " characters, the text imports otherwise than read whole";
+  }
+  if (whole.result.readError != 0) return "a text in memory reported a read error";
+
+  const config::ConfigRecord& record = whole.record;
+  const RecordingObserver& observer = whole.observer;
+  const bool allFound = whole.result.allFound;
 
   if (!observer.countedInOrder) return "the line counter did not count 1, 2, 3, ...";
   if (observer.report.lines != expected.lines)

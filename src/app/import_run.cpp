@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "app/configuration_file.h"
@@ -44,15 +46,19 @@ platform::SysError OpenTextFile(const std::string& path, platform::FileHandle& f
   return platform::kSucceeded;
 }
 
-platform::SysError ReadAll(const platform::FileHandle& file, std::string& content) {
-  char buffer[64 * 1024];
-  while (true) {
+// The text file as the line reader's source, read a chunk at a time.
+class FileChunks final : public textfile::ChunkSource {
+ public:
+  explicit FileChunks(const platform::FileHandle& file) : file_(file) {}
+  textfile::ChunkRead Read(std::span<char> into) override {
     std::size_t count = 0;
-    if (platform::SysError error = file.ReadSome(buffer, count)) return error;
-    if (count == 0) return platform::kSucceeded;
-    content.append(buffer, count);
+    if (platform::SysError error = file_.ReadSome(into, count)) return {0, error.number};
+    return {count, 0};
   }
-}
+
+ private:
+  const platform::FileHandle& file_;
+};
 
 }  // namespace
 
@@ -70,16 +76,17 @@ Status RunImport(const platform::FileName& configName, const platform::FileName&
   console.Write("Importing : ");
   console.Write(textName.shown);
   console.Write("      ");
-  std::string content;
-  if (platform::SysError error = ReadAll(textFile, content))
-    return FatalStop("\r\nError while reading", Reason{textName.shown, error.number});
-  (void)textFile.Close();  // only read: nothing of it can be lost
   ConsoleProgress progress(console);
-  const bool allFound = textfile::ImportText(record, content, &progress);
+  FileChunks chunks(textFile);
+  const textfile::ImportResult imported = textfile::ImportLines(record, chunks, &progress);
+  // The lines read before a failing read have been shown; the message follows them.
+  if (imported.readError != 0)
+    return FatalStop("\r\nError while reading", Reason{textName.shown, imported.readError});
+  (void)textFile.Close();  // only read: nothing of it can be lost
   console.Write("\b\b\b\b    ");
   console.LineEnd();
 
-  if (!allFound) return FatalStop("Correct error(s) and run DRAVLO again");
+  if (!imported.allFound) return FatalStop("Correct error(s) and run DRAVLO again");
   return SaveConfiguration(configName, record, config, console);
 }
 

@@ -56,13 +56,20 @@ std::string_view RestOf(std::string_view line, std::string_view keyword, bool wh
 
 }  // namespace
 
-bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer) {
-  LineReader lines(text);
+ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
+                         ImportObserver* observer, std::size_t chunkSize) {
+  LineReader lines(source, chunkSize);
   std::string buffer;
   std::int16_t counter = 0;
-  bool allFound = true;
+  ImportResult result;
   std::string_view physical;
-  while (lines.Next(physical)) {
+  while (true) {
+    const LineReader::Result read = lines.Next(physical);
+    if (read == LineReader::Result::End) break;
+    if (read == LineReader::Result::ReadError) {
+      result.readError = lines.Error();
+      break;
+    }
     counter = static_cast<std::int16_t>(counter + 1);
     if (observer != nullptr) observer->LineRead(counter);
     const std::string_view line = physical.substr(0, kMaxLineLength);
@@ -73,7 +80,7 @@ bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObser
     const int keyword = KeywordOf(firstWord);
     if (keyword == kNoKeyword) {
       if (observer != nullptr) observer->UnknownKeyword(counter, line);
-      allFound = false;
+      result.allFound = false;
       continue;
     }
     const config::KeywordTarget target = config::TargetOf(keyword);
@@ -85,7 +92,12 @@ bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObser
     config::StoreValue(record, *target.line, target.element,
                        RestOf(whole ? physical : line, firstWord, whole, buffer));
   }
-  return allFound;
+  return result;
+}
+
+bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer) {
+  TextChunks source(text);
+  return ImportLines(record, source, observer).allFound;
 }
 
 }  // namespace dravlo::textfile

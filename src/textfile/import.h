@@ -1,10 +1,13 @@
 // The import run: the lines of a text file stored into the configuration block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "config/record.h"
+#include "textfile/chunk_source.h"
+#include "textfile/line_reader.h"
 
 namespace dravlo::textfile {
 
@@ -20,8 +23,18 @@ class ImportObserver {
   virtual void FieldlessKeyword(int index) = 0;
 };
 
-// Stores every setting line of `text` into `record`, in order, the later line winning. Returns
-// whether every keyword was found. `observer` may be null.
+struct ImportResult {
+  bool allFound = true;  // no line named a keyword that is not found
+  int readError = 0;     // the error number of the read that stopped the import, or 0
+};
+
+// Stores every setting line read from `source` into `record`, in order, the later line
+// winning, reading `chunkSize` bytes at a time. A read that fails ends the import after the
+// lines read before it; the lines stored so far stay stored. `observer` may be null.
+ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
+                         ImportObserver* observer, std::size_t chunkSize = kDefaultChunkSize);
+
+// The same for a text in memory. Returns whether every keyword was found.
 bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer);
 
 }  // namespace dravlo::textfile

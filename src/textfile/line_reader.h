@@ -1,23 +1,50 @@
-// Splits a text file into lines: a line ends at CR, with an LF right after it belonging to the
-// line end; an LF anywhere else is an ordinary character; Ctrl-Z ends the file wherever it
-// stands; the last line needs no line end.
+// Cuts a text file into lines as it streams in, in chunks of a fixed size, so that its memory
+// does not depend on the file: a line ends at CR, an LF directly after the CR belonging to the
+// line end, or at an LF that follows no CR (so LF CR is two line ends); Ctrl-Z ends the file
+// wherever it stands (nothing after it is read, not even the next chunk); the last line needs
+// no line end. Of a line only its first 65,536 characters are kept, the rest up to its line end
+// is skipped: enough for `Line` (the first 255) and for the records read from the whole line.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string>
 #include <string_view>
+
+#include "textfile/chunk_source.h"
 
 namespace dravlo::textfile {
 
 inline constexpr std::size_t kMaxLineLength = 255;
+inline constexpr std::size_t kMaxWholeLineLength = 65536;
+inline constexpr std::size_t kDefaultChunkSize = 64 * 1024;
 
 class LineReader {
  public:
-  // Nothing after the first Ctrl-Z is read.
-  explicit LineReader(std::string_view text);
-  // The next physical line, whole; false at the end of the file.
-  bool Next(std::string_view& line);
+  enum class Result { Line, End, ReadError };
+
+  // `chunkSize` (at least 1) is the most the reader asks of `source` at once.
+  explicit LineReader(ChunkSource& source, std::size_t chunkSize = kDefaultChunkSize);
+
+  // The next line, at most its first 65,536 characters, valid until the next call. After the
+  // end or a read error every further call gives the same.
+  Result Next(std::string_view& line);
+  // The error number of the read that failed.
+  int Error() const { return error_; }
 
  private:
-  std::string_view rest_;
+  bool Refill();
+  void Keep(const char* from, const char* to);
+
+  ChunkSource& source_;
+  std::size_t chunkSize_;
+  std::unique_ptr<char[]> buffer_;
+  const char* at_ = nullptr;  // the unread part of the buffer
+  const char* end_ = nullptr;
+  std::string kept_;                  // a line that runs over a chunk boundary, cut to 65,536
+  bool afterCarriageReturn_ = false;  // an LF next belongs to the line end just read
+  bool finished_ = false;             // the end of the file or a Ctrl-Z was reached
+  int error_ = 0;
 };
 
 }  // namespace dravlo::textfile

@@ -117,6 +117,11 @@ CliTest::Started CliTest::Start(const std::vector<std::string>& arguments,
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.addressSpaceLimit >= 0) {
+      rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                   static_cast<rlim_t>(options.addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     execve(argvPointers[0], argvPointers.data(), envPointers.data());
     _exit(127);
   }

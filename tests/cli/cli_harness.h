@@ -24,7 +24,22 @@ struct RunOptions {
   // A command the binary runs under (strace, setpriv ...): its full path first, then its
   // arguments; the binary and its arguments follow.
   std::vector<std::string> wrapper;
+  long addressSpaceLimit = -1;  // RLIMIT_AS in bytes
 };
+
+// Whether the tests were built with the address sanitizer, whose shadow memory does not fit
+// under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
 
 // The full path of a program found on PATH; empty when there is none.
 std::string ToolPath(const std::string& name);

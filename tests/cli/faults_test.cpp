@@ -92,10 +92,10 @@ TEST_F(FaultsTest, AHundredThousandCharacterUnknownLineIsEchoedByItsFirst255) {
   EXPECT_EQ(ReadFile(kConfig), original_);
 }
 
-TEST_F(FaultsTest, AHundredThousandTabRecordLineIsReadWhole) {
-  // A protocol record is read from its whole line: 100,000 tabs become 800,000 blanks before
-  // its first token.
-  WriteFile(kText, "PRecs__1 " + std::string(100000, '\t') + "Zap\r\n");
+TEST_F(FaultsTest, ASixtyFiveThousandTabRecordLineIsReadWhole) {
+  // A protocol record is read from its whole line, up to 65,536 characters: 65,000 tabs become
+  // 520,000 blanks before its first token.
+  WriteFile(kText, "PRecs__1 " + std::string(65000, '\t') + "Zap\r\n");
 
   RunResult result = Run({"I"});
 
@@ -103,6 +103,27 @@ TEST_F(FaultsTest, AHundredThousandTabRecordLineIsReadWhole) {
   EXPECT_EQ(result.output, ImportConsole(1));
   EXPECT_EQ(ReadFile(kConfig),
             BytesOf(ConfigBuilder().Byte(333, 30).Text(4894, "Zap").Byte(5012, 32).Build()));
+}
+
+TEST_F(FaultsTest, AUserRecordWhoseTokensStandAfter65600BlanksStoresNoneOfThem) {
+  // The same configuration imported three times: the record line with nothing after its
+  // keyword, with the tokens right after it, and with them after 65,600 blanks.
+  const std::string tokens = " Ann_Lee Secret City Phone True\r\nC_MenuLine 7\r\n";
+  const auto importUser = [&](const std::string& text) {
+    WriteFile(kConfig, original_);
+    WriteFile(kText, text);
+    RunResult result = Run({"I"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, ImportConsole(2));
+    return ReadFile(kConfig);
+  };
+  const std::string none = importUser("User__1\r\nC_MenuLine 7\r\n");
+  const std::string direct = importUser("User__1" + tokens);
+  ASSERT_NE(none, direct);
+  EXPECT_EQ(direct.substr(12103, 8),
+            "\x07"
+            "Ann Lee");
+  EXPECT_EQ(importUser("User__1" + std::string(65600, ' ') + tokens), none);
 }
 
 TEST_F(FaultsTest, SeventyThousandLinesWrapTheCounterAndTheRunFinishes) {

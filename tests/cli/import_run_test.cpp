@@ -1,10 +1,12 @@
 // The console of whole import runs, byte for byte: the counter, the error reports, the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "cli/cli_harness.h"
 #include "support/config_builder.h"
+#include "textfile/line_reader.h"
 
 namespace dravlo::testing {
 namespace {
@@ -61,6 +63,36 @@ TEST_F(ImportRunTest, ATextFileThatCannotBeReadEndsTheRunWithoutWriting) {
   EXPECT_EQ(result.output, BannerBytes() + "Reading   : CORVANE.CFG\r\n" +
                                "Importing : /PROC/SELF/MEM      " +
                                "\r\n\r\nError while reading\r\n\r\n");
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == original);
+}
+
+TEST_F(ImportRunTest, AReadErrorInMidFileShowsTheLinesReadBeforeItThenTheMessage) {
+  // strace makes the second read of the text file fail with EIO (only the reads of the text
+  // file are counted): the lines of the first chunk are read and shown, then the run ends.
+  RunOptions options;
+  options.wrapper = StraceInjecting("inject=read:error=EIO:when=2");
+  if (options.wrapper.empty()) GTEST_SKIP() << "strace cannot inject faults into this binary here";
+
+  const std::string original = BytesOf(ConfigBuilder().Build());
+  WriteFile("CORVANE.CFG", original);
+  const std::string line = "C_Menus 31    \r\n";
+  const std::size_t linesPerChunk = textfile::kDefaultChunkSize / line.size();
+  ASSERT_EQ(linesPerChunk * line.size(), textfile::kDefaultChunkSize);
+  std::string text;
+  for (std::size_t n = 0; n < 3 * linesPerChunk; ++n) text += line;
+  WriteFile("CONFIG.TXT", text);
+  options.wrapper.insert(options.wrapper.end(),
+                         {"-P", std::filesystem::canonical(PathOf("CONFIG.TXT")).string()});
+
+  RunResult result = Run({"I"}, options);
+
+  std::string counters;
+  for (std::size_t n = 1; n <= linesPerChunk; ++n) counters += Counter(static_cast<int>(n));
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  EXPECT_EQ(result.output, BannerBytes() + "Reading   : CORVANE.CFG\r\n" +
+                               "Importing : CONFIG.TXT      " + counters +
+                               "\r\n\r\nError while reading\r\n\r\n");
+  EXPECT_EQ(result.errors, "dravlo: CONFIG.TXT: Input/output error\n");
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == original);
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +25,7 @@ constexpr std::size_t kAutoPaletteMono = 226;
 constexpr std::size_t kCMenus = 333;
 constexpr std::size_t kCEdit = 339;
 constexpr std::size_t kFaxCommand = 8789;
+constexpr std::size_t kUser1 = 12103;
 
 class RecordingObserver final : public ImportObserver {
  public:
@@ -199,7 +203,9 @@ TEST(ImportReader, HowLinesEnd) {
       {"CR LF", "C_Menus 31\r\nC_Edit 5\r\n", 2, 31, 5},
       {"CR alone ends a line", "C_Menus 31\rC_Edit 5\r", 2, 31, 5},
       {"the last line needs no line end", "C_Menus 31\r\nC_Edit 5", 2, 31, 5},
-      {"LF alone is an ordinary character", "C_Menus 31\nC_Edit 5\n", 1, 31, 7},
+      {"LF alone ends a line", "C_Menus 31\nC_Edit 5\n", 2, 31, 5},
+      {"mixed line ends", "C_Menus 31\nC_Edit 5\r\n%\r", 3, 31, 5},
+      {"LF CR is two line ends", "C_Menus 31\n\rC_Edit 5\n\r", 4, 31, 5},
       {"Ctrl-Z at a line start ends the text",
        "C_Menus 31\r\n\x1A"
        "C_Edit 5\r\n",
@@ -220,13 +226,61 @@ TEST(ImportReader, HowLinesEnd) {
   }
 }
 
-TEST(ImportReader, AnLfOnlyFileIsOneLineHoldingItsLineFeeds) {
-  const std::string text = "Unknown 1\nC_Menus 31\nC_Edit 5\n";
-  const Imported imported = Import(text);
+TEST(ImportReader, AnLfOnlyTextIsReadLineByLine) {
+  const Imported imported = Import("Unknown 1\nC_Menus 31\nC_Edit 5\n");
   EXPECT_FALSE(imported.allFound);
-  const std::vector<std::pair<std::int16_t, std::string>> reported = {{1, text}};
+  const std::vector<std::pair<std::int16_t, std::string>> reported = {{1, "Unknown 1"}};
   EXPECT_EQ(imported.seen.unknown, reported);
-  EXPECT_EQ(imported.record.Byte(kCMenus), 7);
+  EXPECT_EQ(imported.seen.counters, OneTo(3));
+  EXPECT_EQ(imported.record.Byte(kCMenus), 31);
+  EXPECT_EQ(imported.record.Byte(kCEdit), 5);
+}
+
+TEST(ImportReader, AWholeLineRecordIsReadFromItsFirst65536Characters) {
+  const std::string tokens = " Ann_Lee Secret City Phone True";
+  const auto importUser = [](const std::string& line) {
+    return Import(line + "\r\nC_Edit 5\r\n").record;
+  };
+  const config::ConfigRecord direct = importUser("User__1" + tokens);
+  const config::ConfigRecord none = importUser("User__1");
+  ASSERT_EQ(direct.Text(kUser1), "Ann Lee");
+  ASSERT_NE(direct, none);
+
+  // The tokens' last character is the line's 65,536th: all of them are read.
+  const std::size_t fill = kMaxWholeLineLength - std::string("User__1").size() - tokens.size();
+  EXPECT_EQ(importUser("User__1" + std::string(fill, ' ') + tokens), direct);
+  // One blank more and the last token's last character is cut off: "Tru" is no true flag.
+  const config::ConfigRecord cut = importUser("User__1" + std::string(fill + 1, ' ') + tokens);
+  EXPECT_EQ(cut.Text(kUser1), "Ann Lee");
+  EXPECT_EQ(direct.Byte(kUser1 + 112), 1);
+  EXPECT_EQ(cut.Byte(kUser1 + 112), 0);
+  // After 65,600 blanks no token is read; the next line still is.
+  EXPECT_EQ(importUser("User__1" + std::string(65600, ' ') + tokens), none);
+}
+
+TEST(ImportReader, AFailingReadStopsAfterTheLinesBeforeIt) {
+  class FailingAfter final : public ChunkSource {
+   public:
+    ChunkRead Read(std::span<char> into) override {
+      if (rest_.empty()) return {0, EIO};
+      const std::size_t count = std::min(into.size(), rest_.size());
+      std::copy_n(rest_.data(), count, into.data());
+      rest_.remove_prefix(count);
+      return {count, 0};
+    }
+
+   private:
+    std::string_view rest_ = "C_Menus 31\r\nNoSuch 1\r\nC_Edit 5";
+  };
+  FailingAfter source;
+  config::ConfigRecord record = StartingRecord();
+  RecordingObserver seen;
+  const ImportResult result = ImportLines(record, source, &seen, 4);
+  EXPECT_EQ(result.readError, EIO);
+  EXPECT_FALSE(result.allFound);
+  EXPECT_EQ(seen.counters, OneTo(2));  // the unfinished last line is not counted
+  EXPECT_EQ(record.Byte(kCMenus), 31);
+  EXPECT_EQ(record.Byte(kCEdit), 7);
 }
 
 TEST(ImportReader, TheCounterWrapsAsSigned16Bits) {
