@@ -4,13 +4,6 @@
 #include <array>
 
 namespace dravlo::text {
-namespace {
-
-bool IsSpace(char c) {
-  return c == kBlank || c == kTab;
-}
-
-}  // namespace
 
 std::string UpperText(std::string_view s) {
   std::string result(s);
@@ -33,20 +26,6 @@ std::string_view TrimLeft(std::string_view s) {
 std::string_view TrimRight(std::string_view s) {
   std::size_t last = s.find_last_not_of(kBlank);
   return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
-}
-
-std::string_view WordReader::Next() {
-  const char* at = rest_.data();
-  const char* const end = at + rest_.size();
-  while (at != end && IsSpace(*at)) ++at;
-  if (at == end) {
-    rest_ = {};
-    return {};
-  }
-  const char* const start = at;
-  while (at != end && *at != kBlank) ++at;
-  rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
-  return std::string_view(start, std::min(static_cast<std::size_t>(at - start), kMaxWordLength));
 }
 
 std::string_view WordAt(std::string_view s, int k) {

@@ -2,11 +2,15 @@
 // Only the blank (32) and the tab (9) separate words, and only the blank ends one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "text/eight_bytes.h"
 
 namespace dravlo::text {
 
@@ -72,6 +76,58 @@ class WordReader {
  private:
   std::string_view rest_;
 };
+
+namespace detail {
+
+inline bool IsBlankOrTab(char c) {
+  return c == kBlank || c == kTab;
+}
+
+// The first character of [at, end) that is neither blank nor tab, or `end`. Between the
+// tokens of a line there is one blank, after a keyword a column of them.
+inline const char* SkipSpaces(const char* at, const char* end) {
+  namespace eight = text::eight;
+  for (int i = 0; i < 2; ++i, ++at)
+    if (at == end || !IsBlankOrTab(*at)) return at;
+  for (; end - at >= 8; at += 8) {
+    const std::uint64_t word = eight::Load(at);
+    const std::uint64_t others =
+        ~(eight::BytesEqual(word, kBlank) | eight::BytesEqual(word, kTab)) & eight::kHighBits;
+    if (others != 0) return at + eight::FirstMarked(others);
+  }
+  while (at != end && IsBlankOrTab(*at)) ++at;
+  return at;
+}
+
+// The first blank of [at, end), or `end`. Most values are short words, keywords long ones.
+inline const char* FindBlank(const char* at, const char* end) {
+  namespace eight = text::eight;
+  for (int i = 0; i < 4; ++i, ++at)
+    if (at == end || *at == kBlank) return at;
+  for (; end - at >= 8; at += 8) {
+    const std::uint64_t blanks = eight::BytesEqual(eight::Load(at), kBlank);
+    if (blanks != 0) return at + eight::FirstMarked(blanks);
+  }
+  while (at != end && *at != kBlank) ++at;
+  return at;
+}
+
+}  // namespace detail
+
+// Inline: the import calls it for every word of every line.
+inline std::string_view WordReader::Next() {
+  const char* at = rest_.data();
+  const char* const end = at + rest_.size();
+  at = detail::SkipSpaces(at, end);
+  if (at == end) {
+    rest_ = {};
+    return {};
+  }
+  const char* const start = at;
+  at = detail::FindBlank(at, end);
+  rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
+  return std::string_view(start, std::min(static_cast<std::size_t>(at - start), kMaxWordLength));
+}
 
 std::string DropChars(std::string_view s, const CharSet& set);
 

@@ -1,6 +1,5 @@
 #include "textfile/import.h"
 
-#include <array>
 #include <string>
 
 #include "config/catalog.h"
@@ -19,20 +18,14 @@ bool IsComment(std::string_view line) {
   return !line.empty() && (line.front() == '%' || line.front() == ';');
 }
 
-// The keyword index of a line's first word.
-int KeywordOf(std::string_view word) {
-  std::array<char, text::kMaxWordLength> upper;
-  for (std::size_t i = 0; i < word.size(); ++i) upper[i] = text::UpperChar(word[i]);
-  return LookupKeyword(std::string_view(upper.data(), word.size()));
-}
-
 // The line after its first word `keyword` (a view into it), with every tab as eight blanks
 // and cut where the whole line with its tabs expanded reaches 255 characters, unless `whole`.
 // The blanks before the keyword and the keyword itself are left out: nothing that reads the
 // rest of a line (its words, or its text with leading blanks removed) can see them. A keyword
-// that was found holds no tab, so only what stands before it and after it needs expanding.
+// that was found holds no tab, so only what stands before it and after it needs expanding;
+// nothing does when the reader saw no tab in the line (`mayHoldTab` false).
 std::string_view RestOf(std::string_view line, std::string_view keyword, bool whole,
-                        std::string& buffer) {
+                        bool mayHoldTab, std::string& buffer) {
   const auto start = static_cast<std::size_t>(keyword.data() - line.data());
   std::size_t expanded = keyword.size();
   for (std::size_t i = 0; i < start; ++i) expanded += line[i] == text::kTab ? kTabWidth : 1;
@@ -41,7 +34,7 @@ std::string_view RestOf(std::string_view line, std::string_view keyword, bool wh
   const std::size_t room = whole                       ? std::string_view::npos
                            : expanded < kMaxLineLength ? kMaxLineLength - expanded
                                                        : 0;
-  if (after.find(text::kTab) == std::string_view::npos) return after.substr(0, room);
+  if (!mayHoldTab || after.find(text::kTab) == std::string_view::npos) return after.substr(0, room);
   buffer.clear();
   for (char c : after) {
     if (buffer.size() >= room) break;
@@ -61,6 +54,7 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
   LineReader lines(source, chunkSize);
   std::string buffer;
   std::int16_t counter = 0;
+  int previous = kNoKeyword;  // the keyword of the last setting line
   ImportResult result;
   std::string_view physical;
   while (true) {
@@ -77,7 +71,8 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
     const std::string_view firstWord = text::WordAt(line, 1);
     if (firstWord.empty()) continue;
 
-    const int keyword = KeywordOf(firstWord);
+    const int keyword = LookupWord(firstWord, previous + 1);
+    if (keyword != kNoKeyword) previous = keyword;
     if (keyword == kNoKeyword) {
       if (observer != nullptr) observer->UnknownKeyword(counter, line);
       result.allFound = false;
@@ -89,8 +84,9 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
       continue;
     }
     const bool whole = target.line->wholeLine;
-    config::StoreValue(record, *target.line, target.element,
-                       RestOf(whole ? physical : line, firstWord, whole, buffer));
+    config::StoreValue(
+        record, *target.line, target.element,
+        RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer));
   }
   return result;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "text/eight_bytes.h"
 #include "text/strings.h"
 
 namespace dravlo::textfile {
@@ -17,13 +17,52 @@ namespace {
 struct Key {
   std::array<std::uint64_t, 3> words{};
 
-  static bool Make(std::string_view word, Key& key) {
-    if (word.empty() || word.size() > kKeywordWidth) return false;
-    auto* bytes = reinterpret_cast<unsigned char*>(key.words.data());
-    std::memcpy(bytes, word.data(), word.size());
-    bytes[sizeof key.words - 1] = static_cast<unsigned char>(word.size());
+  // The key of `word`, upper-cased when `upper`; false for a word that no keyword can equal.
+  // The words are put together from a few loads that stay inside `word`: bytes stored one by
+  // one and then loaded as a word would stall the load.
+  static bool Make(std::string_view word, bool upper, Key& key) {
+    const std::size_t size = word.size();
+    if (size == 0 || size > kKeywordWidth) return false;
+    const char* const bytes = word.data();
+    std::uint64_t first = Gather(bytes, std::min<std::size_t>(size, 8));
+    std::uint64_t second = size > 8 ? Gather(bytes + 8, std::min<std::size_t>(size - 8, 8)) : 0;
+    std::uint64_t third = size > 16 ? Gather(bytes + 16, size - 16) : 0;
+    // Every keyword is ASCII, and upper-casing leaves a character above 127 above 127.
+    if (((first | second | third) & text::eight::kHighBits) != 0) return false;
+    if (upper) {
+      first = UpperAscii(first);
+      second = UpperAscii(second);
+      third = UpperAscii(third);
+    }
+    key.words = {first, second, third | std::uint64_t{size} << 56};
     return true;
   }
+
+  // The `count` (1 to 8) characters at `bytes`, the first in the lowest byte, the rest 0.
+  static std::uint64_t Gather(const char* bytes, std::size_t count) {
+    namespace eight = text::eight;
+    if (count == 8) return eight::Load(bytes);
+    const auto at = [bytes](std::size_t i) {
+      return std::uint64_t{static_cast<unsigned char>(bytes[i])};
+    };
+    if (count >= 4) {
+      // Two overlapping runs of four: the characters both hold are the same.
+      const auto four = [&](std::size_t i) {
+        return at(i) | at(i + 1) << 8 | at(i + 2) << 16 | at(i + 3) << 24;
+      };
+      return four(0) | four(count - 4) << (8 * (count - 4));
+    }
+    return at(0) | at(count / 2) << (8 * (count / 2)) | at(count - 1) << (8 * (count - 1));
+  }
+
+  // a..z to A..Z in each byte of `word`, whose bytes are all below 128.
+  static std::uint64_t UpperAscii(std::uint64_t word) {
+    using text::eight::kOnes;
+    const std::uint64_t fromA = word + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+    const std::uint64_t pastZ = word + kOnes * (0x80 - 'z' - 1);  // high bit: above 'z'
+    return word ^ ((fromA & ~pastZ & text::eight::kHighBits) >> 2);
+  }
+
   std::uint64_t Hash() const {
     std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full ^
                          words[2] * 0x165667B19E3779F9ull;
@@ -39,6 +78,7 @@ struct KeywordIndexTable {
   std::array<std::string, kKeywordCount + 1> columns;  // padded to 21, by index
   std::array<Key, kKeywordCount + 1> keys;             // upper-cased, by index
   std::array<std::int16_t, kSlots> slots{};            // keyword index, 0 for a free slot
+  std::array<bool, kKeywordCount + 1> inSlots{};       // the index a lookup of its key gives
 
   KeywordIndexTable() {
     for (int index = 1; index <= kKeywordCount; ++index) {
@@ -47,8 +87,10 @@ struct KeywordIndexTable {
       columns[at].assign(name);
       columns[at].resize(std::max<std::size_t>(kKeywordWidth, name.size()), ' ');
       // The empty entry gets no key; when two entries were equal the first would win.
-      if (Key::Make(text::UpperText(name), keys[at]) && Find(keys[at]) == kNoKeyword)
+      if (Key::Make(name, true, keys[at]) && Find(keys[at]) == kNoKeyword) {
         slots[FreeSlotFor(keys[at])] = static_cast<std::int16_t>(index);
+        inSlots[at] = true;
+      }
     }
   }
 
@@ -80,8 +122,19 @@ std::string_view KeywordText(int index) {
 
 int LookupKeyword(std::string_view upperWord) {
   Key key;
-  if (!Key::Make(upperWord, key)) return kNoKeyword;
+  if (!Key::Make(upperWord, false, key)) return kNoKeyword;
   return Table().Find(key);
+}
+
+int LookupWord(std::string_view word, int likely) {
+  Key key;
+  if (!Key::Make(word, true, key)) return kNoKeyword;
+  const KeywordIndexTable& table = Table();
+  if (likely >= 1 && likely <= kKeywordCount) {
+    const auto at = static_cast<std::size_t>(likely);
+    if (table.inSlots[at] && table.keys[at] == key) return likely;
+  }
+  return table.Find(key);
 }
 
 }  // namespace dravlo::textfile

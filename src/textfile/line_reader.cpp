@@ -1,6 +1,9 @@
 #include "textfile/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "text/eight_bytes.h"
 
 namespace dravlo::textfile {
 namespace {
@@ -9,14 +12,29 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
 
-// The first CR, LF or Ctrl-Z in [from, to), or `to`. One comparison rejects nearly every
-// character: all three codes lie below 27.
-const char* FindLineEnd(const char* from, const char* to) {
+bool IsLineEndOrEndOfFile(char c) {
+  return c == kCarriageReturn || c == kLineFeed || c == kEndOfFile;
+}
+
+// The first CR, LF or Ctrl-Z in [from, to), or `to`; eight characters at a time. One test
+// passes over nearly every eight characters of a line: the three codes are all below 27.
+// `controls` is set when a character below 27 other than these comes before it (a tab).
+const char* FindLineEnd(const char* from, const char* to, bool& controls) {
+  namespace eight = text::eight;
+  for (; to - from >= 8; from += 8) {
+    const std::uint64_t word = eight::Load(from);
+    if (!eight::AnyBelow(word, kEndOfFile + 1)) continue;
+    const std::uint64_t marks = eight::BytesEqual(word, kCarriageReturn) |
+                                eight::BytesEqual(word, kLineFeed) |
+                                eight::BytesEqual(word, kEndOfFile);
+    const std::uint64_t before = marks == 0 ? ~std::uint64_t{0} : (marks & (0 - marks)) - 1;
+    if ((eight::BytesBelow(word, kEndOfFile + 1) & before) != 0) controls = true;
+    if (marks != 0) return from + eight::FirstMarked(marks);
+  }
   for (; from != to; ++from) {
-    const auto c = static_cast<unsigned char>(*from);
-    if (c <= static_cast<unsigned char>(kEndOfFile) &&
-        (c == kCarriageReturn || c == kLineFeed || c == kEndOfFile))
-      return from;
+    if (IsLineEndOrEndOfFile(*from)) return from;
+    if (static_cast<unsigned char>(*from) <= static_cast<unsigned char>(kEndOfFile))
+      controls = true;
   }
   return to;
 }
@@ -50,6 +68,7 @@ LineReader::Result LineReader::Next(std::string_view& line) {
   // Whether the line began in an earlier chunk; its characters so far are in `kept_`.
   bool spanning = false;
   kept_.clear();
+  controls_ = false;
   while (true) {
     if (at_ == end_ && !Refill()) {
       if (error_ != 0) return Result::ReadError;
@@ -65,7 +84,7 @@ LineReader::Result LineReader::Next(std::string_view& line) {
       }
     }
     const char* const start = at_;
-    const char* const stop = FindLineEnd(start, end_);
+    const char* const stop = FindLineEnd(start, end_, controls_);
     if (stop == end_) {
       Keep(start, stop);
       spanning = true;
@@ -74,7 +93,12 @@ LineReader::Result LineReader::Next(std::string_view& line) {
     }
     at_ = stop + 1;
     if (*stop == kCarriageReturn) {
-      afterCarriageReturn_ = true;
+      // The LF of a CR LF is mostly in the same chunk; else the next chunk's first character.
+      if (at_ == end_) {
+        afterCarriageReturn_ = true;
+      } else if (*at_ == kLineFeed) {
+        ++at_;
+      }
     } else if (*stop == kEndOfFile) {
       finished_ = true;
       if (!spanning && stop == start) return Result::End;

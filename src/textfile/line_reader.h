@@ -29,6 +29,9 @@ class LineReader {
   // The next line, at most its first 65,536 characters, valid until the next call. After the
   // end or a read error every further call gives the same.
   Result Next(std::string_view& line);
+  // Whether the last line may hold a tab: false when no character of it is below 27, so that
+  // nothing has to look for one.
+  bool MayHoldTab() const { return controls_; }
   // The error number of the read that failed.
   int Error() const { return error_; }
 
@@ -43,6 +46,7 @@ class LineReader {
   const char* end_ = nullptr;
   std::string kept_;                  // a line that runs over a chunk boundary, cut to 65,536
   bool afterCarriageReturn_ = false;  // an LF next belongs to the line end just read
+  bool controls_ = false;             // the line holds a character below 27 (not its end)
   bool finished_ = false;             // the end of the file or a Ctrl-Z was reached
   int error_ = 0;
 };

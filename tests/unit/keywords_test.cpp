@@ -42,6 +42,39 @@ TEST(LookupKeyword, FindsTheWholeUpperCasedWordOnly) {
   for (const Case& c : cases) EXPECT_EQ(LookupKeyword(c.word), c.index) << '"' << c.word << '"';
 }
 
+TEST(LookupWord, IsTheLookupOfTheUpperCasedWordWhateverIndexItTriesFirst) {
+  using namespace std::string_literals;
+  std::vector<std::string> words = {"c_menus",
+                                    "C_Menus",
+                                    "aUTOpALETTEmONO",
+                                    "tprinter",
+                                    "gmt",
+                                    "Gmt",
+                                    std::string(21, '-'),
+                                    "c_menu",
+                                    "c_menus2",
+                                    "c_menus ",
+                                    " c_menus",
+                                    "",
+                                    std::string(22, 'a'),
+                                    "internal__10",
+                                    "c_menus\0"s,
+                                    "\0c_menus"s,
+                                    "C_MENUS\x80",
+                                    "\x9B\x9D",
+                                    "\x84utopalettemono",
+                                    "scrollbackbuffersiz",
+                                    "scrollbackbuffersizes",
+                                    "AbCdEfGhIjKlMnOpQrStU"};
+  for (int index = 1; index <= kKeywordCount; ++index)
+    words.emplace_back(text::TrimRight(KeywordText(index)));
+  for (const std::string& word : words) {
+    const int expected = LookupKeyword(text::UpperText(word));
+    for (int likely : {0, 1, 21, 275, 476, 487, 488, -1, expected, expected + 1})
+      EXPECT_EQ(LookupWord(word, likely), expected) << '"' << word << "\" tried " << likely;
+  }
+}
+
 TEST(KeywordText, IsTheKeywordPaddedWithBlanksTo21Characters) {
   EXPECT_EQ(KeywordText(1), "AutoPaletteMono      ");
   EXPECT_EQ(KeywordText(51), "ScrollBackBufferSize ");

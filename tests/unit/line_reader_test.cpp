@@ -116,6 +116,31 @@ TEST(LineReader, KeepsTheFirst65536CharactersOfALineAndSkipsTheRest) {
   }
 }
 
+TEST(LineReader, ALineWithATabAnywhereMayHoldOne) {
+  // A tab at every place of a line, the line ended by each line end or by the end of the text,
+  // read in chunks of every size up to the whole.
+  for (std::string_view end : {"\r\n", "\n", "\x1A", ""}) {
+    for (std::size_t tab = 0; tab < 20; ++tab) {
+      std::string line(20, 'x');
+      line[tab] = '\t';
+      const std::string text = line + std::string(end) + (end.empty() ? "" : "next");
+      for (std::size_t chunkSize = 1; chunkSize <= text.size(); ++chunkSize) {
+        SCOPED_TRACE("tab at " + std::to_string(tab) + ", chunks of " + std::to_string(chunkSize));
+        TextChunks source(text);
+        LineReader reader(source, chunkSize);
+        std::string_view read;
+        ASSERT_EQ(reader.Next(read), LineReader::Result::Line);
+        EXPECT_EQ(read, line);
+        EXPECT_TRUE(reader.MayHoldTab());
+        if (end != "\x1A" && !end.empty()) {
+          ASSERT_EQ(reader.Next(read), LineReader::Result::Line);
+          EXPECT_FALSE(reader.MayHoldTab());  // "next" holds none
+        }
+      }
+    }
+  }
+}
+
 TEST(LineReader, AFailingReadEndsTheLinesAfterThoseReadBeforeIt) {
   // "c" was being read when the read failed: it is no line.
   ScriptedChunks source({"a\r\nb", "\r", "\nc"}, EIO);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -110,6 +112,46 @@ TEST(WordReader, GivesTheSameWordsAsWordAtInOnePass) {
     WordReader reader(c.text);
     for (int k = 1; k <= static_cast<int>(c.words.size()) + 2; ++k)
       EXPECT_EQ(reader.Next(), WordAt(c.text, k)) << "text \"" << c.text << "\" word " << k;
+  }
+}
+
+// The words of `s` read one character at a time: blanks and tabs skipped before a word, a blank
+// ending it, each cut to 80 characters.
+std::vector<std::string> WordsOneByOne(std::string_view s) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (true) {
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+    if (at == s.size()) return words;
+    const std::size_t start = at;
+    while (at < s.size() && s[at] != ' ') ++at;
+    words.emplace_back(s.substr(start, std::min<std::size_t>(at - start, kMaxWordLength)));
+  }
+}
+
+TEST(WordReader, ReadsRunsOfAnyLengthAsOneCharacterAtATimeWould) {
+  // Runs of blanks, tabs and other characters of every length from 0 to 19, so that the eight
+  // characters tested at once start and end anywhere in them.
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<unsigned>(state >> 33);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string s;
+    while (s.size() < 60) {
+      const unsigned kind = next() % 4;
+      const char c = kind == 0   ? ' '
+                     : kind == 1 ? '\t'
+                     : kind == 2 ? 'x'
+                                 : static_cast<char>(next());
+      s.append(next() % 20, c);
+    }
+    if (round % 10 == 0) s.append(90, 'y');  // a word over 80 characters
+    WordReader reader(s);
+    std::vector<std::string> words;
+    for (std::string_view w = reader.Next(); !w.empty(); w = reader.Next()) words.emplace_back(w);
+    ASSERT_EQ(words, WordsOneByOne(s)) << '"' << s << '"';
   }
 }
 
