@@ -39,8 +39,15 @@ src/config/codec.cpp :: s/if (row.dollarsDropped) {/if (false) {/ :: the dollars
 src/config/codec.cpp :: s/std::min(word.size() \/ 2, capacity)/std::min(word.size() \/ 2, capacity + 1)/ :: a byte run stored one byte past its capacity
 src/platform/files.cpp :: s/name < \*found/name > *found/ :: the case-insensitive name lookup's tie-break reversed
 src/platform/console.cpp :: /if (interactive_) Flush();/d :: the progress counter's flush on a terminal removed
-# --- The save's mutants (verification forced true, either fsync dropped) go here, with the
-# --- fault seam of the safe-replace work.
+src/platform/replace.cpp :: s/  if (!std::equal(back.begin(), back.end(), data.begin(), data.end()))/  if (false)/ :: the save's read-back comparison forced true
+src/platform/replace.cpp :: 0,/  if (SysError error = file.Sync()) return Failed(ReplaceStep::Write, error);/s//  \/\/ no sync/ :: the new file's fsync dropped
+src/platform/replace.cpp :: s/  if (SysError error = directory_.Sync()) {/  if (SysError error = kSucceeded) {/ :: the directory's fsync dropped
+src/platform/replace.cpp :: s/  if (old_ != nullptr \&\& !NameLeadsToOld()) return Failed(ReplaceStep::Moved, ENOENT);// :: the check that the name still leads to the locked file dropped
+src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), fd);/  return true || CopyAttributes(old_->Fd(), fd);/ :: extended attributes not carried over
+src/platform/replace.cpp :: s/  if (oldInfo.st_nlink > 1) {/  if (false) {/ :: a hard-linked file replaced by a new one
+src/platform/file_handle.cpp :: s/    if (flock(fd, operation) == 0) return kSucceeded;/    if (flock(fd, operation) == 0 || true) return kSucceeded;/ :: the lock never waited for
+src/platform/temporary_file.cpp :: s/^  RemoveTemporaryFile();$// :: a signal leaves the temporary file behind
+src/platform/temporary_file.cpp :: s/  std::signal(SIGXFSZ, SIG_IGN);// :: a file size limit kills the run
 EOF
 }
 
