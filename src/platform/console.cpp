@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/codepage.h"
 #include "platform/io_error.h"
+#include "text/codepage.h"
 
 namespace dravlo::platform {
 namespace {
@@ -34,11 +34,11 @@ void Console::Write(std::string_view bytes) {
   if (pending_.size() >= kFlushThreshold) Flush();
 }
 
-void Console::WriteCodePage(std::string_view text) {
+void Console::WriteCodePage(std::string_view codePageText) {
   if (utf8_) {
-    AppendCodePageAsUtf8(text, pending_);
+    text::AppendCodePageAsUtf8(codePageText, pending_);
   } else {
-    pending_.append(text);
+    pending_.append(codePageText);
   }
   if (pending_.size() >= kFlushThreshold) Flush();
 }

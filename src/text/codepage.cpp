@@ -1,8 +1,8 @@
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <cstdint>
 
-namespace dravlo::platform {
+namespace dravlo::text {
 namespace {
 
 // Unicode of codes 128 to 255 of code page 865 (the Nordic variant of 437: ø at 155, Ø at 157,
@@ -66,4 +66,4 @@ void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
   }
 }
 
-}  // namespace dravlo::platform
+}  // namespace dravlo::text
