@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -213,6 +214,25 @@ std::string BannerBytes() {
   return "\r" + rule + "\r\n" +
          " DRAVLO \xFE Corvane import/export configuration from/to textfile \xFE Version 1.51\r\n" +
          rule + "\r\n\r\n";
+}
+
+std::string Counters(int last, int first) {
+  std::string out;
+  for (int n = first; n <= last; ++n) {
+    const int counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
+    std::string digits = std::to_string(counter);
+    if (digits.size() > 4) digits = std::string("?").append(digits, digits.size() - 3);
+    out.append("\b\b\b\b").append(4 - digits.size(), ' ').append(digits);
+  }
+  return out;
+}
+
+std::string FatalBytes(const std::string& message) {
+  return "\r\n" + message + "\r\n\r\n";
+}
+
+std::string OpeningErrorBytes(const std::string& name) {
+  return "\r\nError opening: " + name + "\r\n" + UsageBytes();
 }
 
 std::string UsageBytes() {

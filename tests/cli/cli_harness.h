@@ -85,4 +85,23 @@ std::string BannerBytes();
 // The usage text.
 std::string UsageBytes();
 
+// Console lines of a run on the default names.
+inline const std::string kReading = "Reading   : CORVANE.CFG\r\n";
+inline const std::string kExporting = "Exporting : CONFIG.TXT\r\n";
+inline const std::string kImporting = "Importing : CONFIG.TXT      ";  // the counter follows
+inline const std::string kCounterWiped = "\b\b\b\b    \r\n";
+inline const std::string kWriting = "Writing   : CORVANE.CFG\r\n";
+
+// The import's counter as it moves from line `first` to line `last`: four backspaces, then the
+// signed 16-bit count right-aligned in four columns (a longer text keeps its last three
+// characters behind a "?").
+std::string Counters(int last, int first = 1);
+// A one-line text file read by the import: the counter shows 1, then is wiped.
+inline const std::string kImportingOneLine = kImporting + "\b\b\b\b   1" + kCounterWiped;
+
+// A message that ends the run: a line end, the message, an empty line.
+std::string FatalBytes(const std::string& message);
+// "Error opening: " and the name, then the usage text.
+std::string OpeningErrorBytes(const std::string& name);
+
 }  // namespace dravlo::testing

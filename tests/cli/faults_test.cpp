@@ -19,16 +19,8 @@ constexpr const char* kText = "CONFIG.TXT";
 
 // The import's console for a run that reads `lines` lines without an error report.
 std::string ImportConsole(int lines) {
-  std::string out = BannerBytes() + "Reading   : CORVANE.CFG\r\nImporting : CONFIG.TXT      ";
-  for (int n = 1; n <= lines; ++n) {
-    // The counter is a signed 16-bit number, shown right-aligned in four columns; a longer text
-    // keeps its last three characters behind a "?".
-    const int counter = static_cast<std::int16_t>(static_cast<std::uint16_t>(n));
-    std::string digits = std::to_string(counter);
-    if (digits.size() > 4) digits = std::string("?").append(digits, digits.size() - 3);
-    out += "\b\b\b\b" + std::string(4 - digits.size(), ' ') + digits;
-  }
-  return out + "\b\b\b\b    \r\nWriting   : CORVANE.CFG\r\n\r\n";
+  return BannerBytes() + kReading + kImporting + Counters(lines) + kCounterWiped + kWriting +
+         "\r\n";
 }
 
 class FaultsTest : public CliTest {

@@ -15,8 +15,7 @@ using ImportRunTest = CliTest;
 using namespace std::string_literals;
 
 std::string Counter(int n) {
-  std::string digits = std::to_string(n);
-  return "\b\b\b\b" + std::string(4 - digits.size(), ' ') + digits;
+  return Counters(n, n);
 }
 
 TEST_F(ImportRunTest, ErrorsAndFieldlessKeywordsAreReportedInOrderAndNothingIsWritten) {

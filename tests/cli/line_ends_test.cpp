@@ -26,15 +26,6 @@ std::string Filler(std::size_t length) {
   return line;
 }
 
-std::string Counters(int lines) {
-  std::string out;
-  for (int n = 1; n <= lines; ++n) {
-    const std::string digits = std::to_string(n);
-    out += "\b\b\b\b" + std::string(4 - digits.size(), ' ') + digits;
-  }
-  return out;
-}
-
 TEST_F(LineEndsTest, EachLineIsReadWhateverEndsItAndWhereverTheChunksEnd) {
   struct Case {
     const char* name;

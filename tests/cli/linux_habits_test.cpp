@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kReading = "Reading   : CORVANE.CFG\r\n";
-
 std::uint8_t MenusColour(const std::string& bytes) {
   return static_cast<std::uint8_t>(bytes.at(333));
 }

@@ -13,12 +13,6 @@ namespace {
 
 using ShellTest = CliTest;
 
-const std::string kReading = "Reading   : CORVANE.CFG\r\n";
-const std::string kExporting = "Exporting : CONFIG.TXT\r\n";
-// A one-line text file read by the import: the counter shows 1, then is wiped.
-const std::string kImportingOneLine =
-    "Importing : CONFIG.TXT      \b\b\b\b   1\b\b\b\b    \r\nWriting   : CORVANE.CFG\r\n";
-
 std::string SampleConfig() {
   return BytesOf(ConfigBuilder().Lines("C_Menus 12\n").Build());
 }
@@ -67,7 +61,7 @@ TEST_F(ShellTest, TheFirstLetterInAnyCaseSelectsExportOrImport) {
     WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
     RunResult result = Run({command});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, BannerBytes() + kReading + kImportingOneLine + "\r\n");
+    EXPECT_EQ(result.output, BannerBytes() + kReading + kImportingOneLine + kWriting + "\r\n");
     EXPECT_EQ(static_cast<unsigned char>(ReadFile("CORVANE.CFG").at(333)), 31);
   }
 }

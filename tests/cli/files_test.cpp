@@ -1,5 +1,7 @@
-#include "config/container.h"
-
+// What the command line does with its two files, through the built binary: sizes and versions,
+// damaged and foreign configurations, files that cannot be opened, the fields an import changes,
+// failed saves, permission bits and links, names found whatever their case, and a console or a
+// text file that cannot be written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "cli/cli_harness.h"
+#include "config/container.h"
 #include "support/config_builder.h"
 
 namespace dravlo::testing {
@@ -20,19 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kReading = "Reading   : CORVANE.CFG\r\n";
-const std::string kImportingOneLine = "Importing : CONFIG.TXT      \b\b\b\b   1\b\b\b\b    \r\n";
-const std::string kWriting = "Writing   : CORVANE.CFG\r\n";
 const std::string kFingerprintWarning = "Finger print mismatch, not a Corvane configuration\r\n";
 const std::string kCrcError = "CRC error in configuration, run CORVANE to create new";
 const std::string kEncrypted = "Security violation, you cannot export an encrypted configuration";
 
-// The console after a message that ends the run: a line end, the message, an empty line.
-std::string Fatal(const std::string& message) {
-  return "\r\n" + message + "\r\n\r\n";
+std::string FatalBytes(const std::string& message) {
+  return FatalBytes(message);
 }
-std::string OpeningError(const std::string& name) {
-  return "\r\nError opening: " + name + "\r\n" + UsageBytes();
+std::string OpeningErrorBytes(const std::string& name) {
+  return OpeningErrorBytes(name);
 }
 
 config::ConfigRecord PlainRecord() {
@@ -54,7 +53,7 @@ std::uint8_t ByteAt(const std::string& bytes, std::size_t offset) {
   return static_cast<std::uint8_t>(bytes.at(offset));
 }
 
-class ContainerTest : public CliTest {
+class FilesTest : public CliTest {
  protected:
   // Every entry under the directory with its inode, mode and content (a link's target).
   std::map<std::string, std::string> Snapshot() const {
@@ -116,7 +115,7 @@ class ContainerTest : public CliTest {
   }
 };
 
-TEST_F(ContainerTest, SizesOfOtherVersionsAreRefusedByName) {
+TEST_F(FilesTest, SizesOfOtherVersionsAreRefusedByName) {
   const std::string valid = BytesOf(PlainRecord());
   const std::string older = "This is a Corvane configuration version ";
   const std::string foreign = "This is not a Corvane configuration version 1.51";
@@ -135,16 +134,16 @@ TEST_F(ContainerTest, SizesOfOtherVersionsAreRefusedByName) {
     std::string bytes = valid;
     bytes.resize(size, '\0');
     WriteFile("CORVANE.CFG", bytes);
-    ExpectRefused(kReading + Fatal(message));
+    ExpectRefused(kReading + FatalBytes(message));
   }
 
   // The size is that of the file the name is found as.
   Clear();
   WriteFile("corvane.cfg", valid.substr(0, 15580));
-  ExpectRefused(kReading + Fatal(older + "1.2 need a 1.51"));
+  ExpectRefused(kReading + FatalBytes(older + "1.2 need a 1.51"));
 }
 
-TEST_F(ContainerTest, DamagedConfigurationsAreRefused) {
+TEST_F(FilesTest, DamagedConfigurationsAreRefused) {
   struct Case {
     std::string what;
     std::function<void(config::ConfigRecord&)> damage;  // applied after the check value is set
@@ -152,38 +151,38 @@ TEST_F(ContainerTest, DamagedConfigurationsAreRefused) {
   };
   const std::vector<Case> cases = {
       {"check value one off", [](config::ConfigRecord& r) { r.SetDword(0, r.Dword(0) + 1); },
-       Fatal(kCrcError)},
+       FatalBytes(kCrcError)},
       {"byte 0 changed", [](config::ConfigRecord& r) { r.SetByte(0, r.Byte(0) ^ 0x01); },
-       Fatal(kCrcError)},
+       FatalBytes(kCrcError)},
       {"byte 3 changed", [](config::ConfigRecord& r) { r.SetByte(3, r.Byte(3) ^ 0x80); },
-       Fatal(kCrcError)},
+       FatalBytes(kCrcError)},
       {"byte 5 changed", [](config::ConfigRecord& r) { r.SetByte(5, r.Byte(5) ^ 0x01); },
-       Fatal(kCrcError)},
+       FatalBytes(kCrcError)},
       {"last byte changed", [](config::ConfigRecord& r) { r.SetByte(16776, r.Byte(16776) ^ 0x01); },
-       Fatal(kCrcError)},
+       FatalBytes(kCrcError)},
       {"encrypted, right check value",
        [](config::ConfigRecord& r) {
          r.SetByte(4, 1);
          config::StoreCheck(r);
        },
-       Fatal(kEncrypted)},
+       FatalBytes(kEncrypted)},
       {"encrypted, wrong check value", [](config::ConfigRecord& r) { r.SetByte(4, 1); },
-       Fatal(kEncrypted)},
+       FatalBytes(kEncrypted)},
       {"encryption mark 255",
        [](config::ConfigRecord& r) {
          r.SetByte(4, 255);
          config::StoreCheck(r);
        },
-       Fatal(kEncrypted)},
+       FatalBytes(kEncrypted)},
       {"foreign fingerprint, wrong check value",
        [](config::ConfigRecord& r) { r.SetText(config::kFingerprintOffset, 3, "ABC"); },
-       kFingerprintWarning + Fatal(kCrcError)},
+       kFingerprintWarning + FatalBytes(kCrcError)},
       {"foreign fingerprint, encrypted",
        [](config::ConfigRecord& r) {
          r.SetText(config::kFingerprintOffset, 3, "ABC");
          r.SetByte(4, 1);
        },
-       kFingerprintWarning + Fatal(kEncrypted)},
+       kFingerprintWarning + FatalBytes(kEncrypted)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,7 +193,7 @@ TEST_F(ContainerTest, DamagedConfigurationsAreRefused) {
   }
 }
 
-TEST_F(ContainerTest, AConfigurationThatCannotBeOpenedShowsTheUsage) {
+TEST_F(FilesTest, AConfigurationThatCannotBeOpenedShowsTheUsage) {
   const std::string valid = BytesOf(PlainRecord());
   const std::vector<std::pair<std::string, std::function<void()>>> cases = {
       {"missing", [] {}},
@@ -204,11 +203,11 @@ TEST_F(ContainerTest, AConfigurationThatCannotBeOpenedShowsTheUsage) {
     SCOPED_TRACE(what);
     Clear();
     setup();
-    ExpectRefused(kReading + OpeningError("CORVANE.CFG"));
+    ExpectRefused(kReading + OpeningErrorBytes("CORVANE.CFG"));
   }
 }
 
-TEST_F(ContainerTest, AReadOnlyConfigurationIsExportedButNotImportedInto) {
+TEST_F(FilesTest, AReadOnlyConfigurationIsExportedButNotImportedInto) {
   // No write bit at all: read-only to the import, even for root who could open it.
   const std::string valid = BytesOf(PlainRecord());
   for (unsigned mode : {0444u, 0400u}) {
@@ -224,13 +223,13 @@ TEST_F(ContainerTest, AReadOnlyConfigurationIsExportedButNotImportedInto) {
     const auto before = Snapshot();
     RunResult imported = Run({"I"});
     EXPECT_EQ(imported.exitCode, 1);
-    EXPECT_EQ(imported.output, BannerBytes() + kReading + OpeningError("CORVANE.CFG"));
+    EXPECT_EQ(imported.output, BannerBytes() + kReading + OpeningErrorBytes("CORVANE.CFG"));
     EXPECT_EQ(imported.errors, "dravlo: CORVANE.CFG: Permission denied\n");
     EXPECT_EQ(ChangesSince(before), "");
   }
 }
 
-TEST_F(ContainerTest, AForeignFingerprintOnlyWarns) {
+TEST_F(FilesTest, AForeignFingerprintOnlyWarns) {
   WriteFile("CORVANE.CFG", BytesOf(PlainRecord()));
   ASSERT_EQ(Run({"E"}).exitCode, 0);
   const std::string expectedText = ReadFile("CONFIG.TXT");
@@ -255,7 +254,7 @@ TEST_F(ContainerTest, AForeignFingerprintOnlyWarns) {
   }
 }
 
-TEST_F(ContainerTest, AnImportChangesOnlyTheNamedFieldsAndTheCheckValue) {
+TEST_F(FilesTest, AnImportChangesOnlyTheNamedFieldsAndTheCheckValue) {
   struct Case {
     std::string text;
     std::vector<std::pair<std::size_t, std::uint8_t>> changes;
@@ -287,7 +286,7 @@ TEST_F(ContainerTest, AnImportChangesOnlyTheNamedFieldsAndTheCheckValue) {
   }
 }
 
-TEST_F(ContainerTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+TEST_F(FilesTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   const std::string old = BytesOf(NoisyRecord());
   // The limit stops the write at its first byte, in the middle, and one byte short of the end.
   for (long limit : {0L, 8192L, 16776L}) {
@@ -299,13 +298,13 @@ TEST_F(ContainerTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     RunResult result = Run({"I"}, options);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, BannerBytes() + kReading + kImportingOneLine + kWriting +
-                                 Fatal("Error writing CORVANE.CFG"));
+                                 FatalBytes("Error writing CORVANE.CFG"));
     EXPECT_TRUE(ReadFile("CORVANE.CFG") == old) << "the old bytes were changed";
     EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
   }
 }
 
-TEST_F(ContainerTest, AnUnwritableDirectoryGivesAnOpeningErrorOnSave) {
+TEST_F(FilesTest, AnUnwritableDirectoryGivesAnOpeningErrorOnSave) {
   const std::string old = BytesOf(PlainRecord());
   fs::create_directory(PathOf("SUB"));
   WriteFile("SUB/CORVANE.CFG", old);
@@ -327,12 +326,13 @@ TEST_F(ContainerTest, AnUnwritableDirectoryGivesAnOpeningErrorOnSave) {
   }
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, BannerBytes() + "Reading   : SUB/CORVANE.CFG\r\n" + kImportingOneLine +
-                               "Writing   : SUB/CORVANE.CFG\r\n" + OpeningError("SUB/CORVANE.CFG"));
+                               "Writing   : SUB/CORVANE.CFG\r\n" +
+                               OpeningErrorBytes("SUB/CORVANE.CFG"));
   EXPECT_TRUE(ReadFile("SUB/CORVANE.CFG") == old);
   EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("SUB")), fs::directory_iterator()), 1);
 }
 
-TEST_F(ContainerTest, TheReplacedFileKeepsItsPermissionBits) {
+TEST_F(FilesTest, TheReplacedFileKeepsItsPermissionBits) {
   const mode_t oldMask = umask(022);
   for (unsigned mode : {0640u, 0666u, 0604u}) {
     SCOPED_TRACE(mode);
@@ -347,7 +347,7 @@ TEST_F(ContainerTest, TheReplacedFileKeepsItsPermissionBits) {
   umask(oldMask);
 }
 
-TEST_F(ContainerTest, ASymbolicLinkKeepsPointingAtItsTarget) {
+TEST_F(FilesTest, ASymbolicLinkKeepsPointingAtItsTarget) {
   fs::create_directory(PathOf("store"));
   WriteFile("store/REAL.CFG", BytesOf(PlainRecord()));
   fs::create_symlink("store/REAL.CFG", PathOf("CORVANE.CFG"));
@@ -362,7 +362,7 @@ TEST_F(ContainerTest, ASymbolicLinkKeepsPointingAtItsTarget) {
   EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("store")), fs::directory_iterator()), 1);
 }
 
-TEST_F(ContainerTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
+TEST_F(FilesTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
   const std::string config = BytesOf(PlainRecord());
   struct Case {
     std::string configOnDisk;
@@ -416,7 +416,7 @@ TEST_F(ContainerTest, NamesAreFoundWhateverTheCaseOfTheirLetters) {
   }
 }
 
-TEST_F(ContainerTest, TheImportWritesBackUnderTheNameFoundOnDisk) {
+TEST_F(FilesTest, TheImportWritesBackUnderTheNameFoundOnDisk) {
   WriteFile("corvane.cfg", BytesOf(PlainRecord()));
   WriteFile("config.txt", "C_Menus 31\r\n");
   RunResult result = Run({"i"});
@@ -426,7 +426,7 @@ TEST_F(ContainerTest, TheImportWritesBackUnderTheNameFoundOnDisk) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"config.txt", "corvane.cfg"}));
 }
 
-TEST_F(ContainerTest, TheExportRefusesToWriteOverItsOwnConfiguration) {
+TEST_F(FilesTest, TheExportRefusesToWriteOverItsOwnConfiguration) {
   const std::string config = BytesOf(PlainRecord());
   const std::string same = "Text file and configuration file are the same file: ";
   struct Case {
@@ -452,12 +452,12 @@ TEST_F(ContainerTest, TheExportRefusesToWriteOverItsOwnConfiguration) {
     const auto before = Snapshot();
     RunResult result = Run(c.arguments);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, BannerBytes() + kReading + Fatal(c.message));
+    EXPECT_EQ(result.output, BannerBytes() + kReading + FatalBytes(c.message));
     EXPECT_EQ(ChangesSince(before), "");
   }
 }
 
-TEST_F(ContainerTest, ATextFileThatCannotBeOpenedShowsTheUsage) {
+TEST_F(FilesTest, ATextFileThatCannotBeOpenedShowsTheUsage) {
   const std::string config = BytesOf(PlainRecord());
   struct Case {
     std::function<void()> setup;
@@ -478,12 +478,12 @@ TEST_F(ContainerTest, ATextFileThatCannotBeOpenedShowsTheUsage) {
     const auto before = Snapshot();
     RunResult result = Run(c.arguments);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, BannerBytes() + kReading + OpeningError(c.name));
+    EXPECT_EQ(result.output, BannerBytes() + kReading + OpeningErrorBytes(c.name));
     EXPECT_EQ(ChangesSince(before), "");
   }
 }
 
-TEST_F(ContainerTest, ALostConsoleEndsTheRunWithTheErrorNumber) {
+TEST_F(FilesTest, ALostConsoleEndsTheRunWithTheErrorNumber) {
   WriteFile("CORVANE.CFG", BytesOf(PlainRecord()));
   for (bool textPresent : {false, true}) {
     if (textPresent) WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
@@ -500,7 +500,7 @@ TEST_F(ContainerTest, ALostConsoleEndsTheRunWithTheErrorNumber) {
   }
 }
 
-TEST_F(ContainerTest, AFailingTextFileWriteEndsTheRunWithTheErrorNumber) {
+TEST_F(FilesTest, AFailingTextFileWriteEndsTheRunWithTheErrorNumber) {
   const std::string config = BytesOf(PlainRecord());
   WriteFile("CORVANE.CFG", config);
   // The file size limit is met without a trap for SIGXFSZ: the run reports it as an I/O error.
