@@ -27,13 +27,6 @@ const std::string kFingerprintWarning = "Finger print mismatch, not a Corvane co
 const std::string kCrcError = "CRC error in configuration, run CORVANE to create new";
 const std::string kEncrypted = "Security violation, you cannot export an encrypted configuration";
 
-std::string FatalBytes(const std::string& message) {
-  return FatalBytes(message);
-}
-std::string OpeningErrorBytes(const std::string& name) {
-  return OpeningErrorBytes(name);
-}
-
 config::ConfigRecord PlainRecord() {
   return ConfigBuilder().Lines("C_Menus 12\n").Build();
 }
