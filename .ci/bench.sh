@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 build="${1:-build/default}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset default -B "$build"
+  cmake --preset default -B "$build" -DDRAVLO_BENCHMARKS=ON
 fi
 cmake --build "$build" --target dravlo_bench
 

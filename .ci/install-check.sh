@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds dravlo with the default preset in a build directory of its own, installs it into a
-# temporary prefix, checks that the binary and the manual page are in place, and runs the
-# installed dravlo once: an export of a copy of the bundled sample.
+# temporary prefix, checks that the binary, the manual page, the documentation with the examples
+# and the git kit, and the bash completion are in place, and runs the installed dravlo once: an
+# export of a copy of the bundled sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +17,19 @@ fail() {
 cmake --preset default -B "$work/build" >"$work/configure.log" ||
   { cat "$work/configure.log"; fail "configure failed"; }
 cmake --build "$work/build" --target dravlo
-cmake --install "$work/build" --prefix "$work/prefix"
+cmake -B "$work/build" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
+cmake --install "$work/build"
 
 [ -x "$work/prefix/bin/dravlo" ] || fail "bin/dravlo not installed"
 [ -f "$work/prefix/share/man/man1/dravlo.1" ] || fail "share/man/man1/dravlo.1 not installed"
+for file in README.md KEYWORDS.md CHANGELOG.md LICENSE examples/CORVANE.CFG \
+    contrib/git/dravlo-textconv contrib/git/gitattributes; do
+  [ -f "$work/prefix/share/doc/dravlo/$file" ] || fail "share/doc/dravlo/$file not installed"
+done
+[ -f "$work/prefix/share/bash-completion/completions/dravlo" ] ||
+  fail "share/bash-completion/completions/dravlo not installed"
+grep -q "$work/prefix/share/doc/dravlo/KEYWORDS.md" "$work/prefix/share/man/man1/dravlo.1" ||
+  fail "the manual page does not name the installed KEYWORDS.md"
 if command -v man >/dev/null 2>&1; then
   man -l "$work/prefix/share/man/man1/dravlo.1" >/dev/null 2>&1 || fail "the manual page does not render"
 fi
@@ -36,4 +46,4 @@ fi
 [ -s "$work/run/CONFIG.TXT" ] || fail "the installed dravlo E wrote no CONFIG.TXT"
 cmp -s examples/CORVANE.CFG "$work/run/CORVANE.CFG" || fail "the export changed the configuration"
 
-echo "install check: bin/dravlo and share/man/man1/dravlo.1 installed, dravlo E exited 0"
+echo "install check: bin/dravlo, its manual page, documentation and completion installed, dravlo E exited 0"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package and the source tarball (`cmake --workflow --preset package`), then:
+# - shows the package's control fields and files and checks that every installed file is there;
+# - unpacks it into a scratch root with dpkg -x and runs the installed dravlo and git filter once;
+# - runs the hardening check on the installed binary;
+# - checks that the tarball holds exactly the tracked files, and that the binary builds from it
+#   with the README's first command when neither GoogleTest nor Google Benchmark can be found,
+#   while the test build then stops at configure time with a clear message.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+
+cmake --workflow --preset package >"$work/package.log" 2>&1 ||
+  { cat "$work/package.log"; fail "cmake --workflow --preset package failed"; }
+
+version="$(sed -n 's/^project(dravlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+debs=(build/package/dravlo_"$version"_*.deb)
+[ -f "${debs[0]}" ] || fail "no build/package/dravlo_${version}_*.deb"
+deb="${debs[0]}"
+tarball="build/package/dravlo-$version.tar.gz"
+[ -f "$tarball" ] || fail "no $tarball"
+
+echo "--- $deb"
+dpkg-deb --field "$deb" Package Version Section Priority Architecture Depends Suggests Maintainer
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version is not $version"
+[ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "package section is not utils"
+# Depends must name what the binary links: nothing for the static binary, libc6 and more for a
+# dynamic one.
+if readelf -lW build/package/dravlo | grep -q 'Requesting program interpreter'; then
+  dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "a dynamic binary without Depends on libc6"
+else
+  [ -z "$(dpkg-deb --field "$deb" Depends)" ] || fail "a static binary with Depends"
+fi
+echo "--- dpkg -c"
+dpkg -c "$deb"
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+doc="$root/usr/share/doc/dravlo"
+for file in usr/bin/dravlo usr/share/man/man1/dravlo.1 \
+    usr/share/bash-completion/completions/dravlo \
+    usr/share/doc/dravlo/README.md usr/share/doc/dravlo/KEYWORDS.md \
+    usr/share/doc/dravlo/CHANGELOG.md usr/share/doc/dravlo/LICENSE \
+    usr/share/doc/dravlo/examples/CORVANE.CFG usr/share/doc/dravlo/examples/colours-and-modem.txt \
+    usr/share/doc/dravlo/examples/README.md \
+    usr/share/doc/dravlo/contrib/git/dravlo-textconv usr/share/doc/dravlo/contrib/git/gitattributes; do
+  [ -f "$root/$file" ] || fail "/$file is not in the package"
+done
+[ -x "$root/usr/bin/dravlo" ] || fail "/usr/bin/dravlo is not executable"
+[ -x "$doc/contrib/git/dravlo-textconv" ] || fail "dravlo-textconv is not executable"
+grep -q "dravlo $version" "$root/usr/share/man/man1/dravlo.1" || fail "the manual page does not show version $version"
+grep -q "/usr/share/doc/dravlo/KEYWORDS.md" "$root/usr/share/man/man1/dravlo.1" ||
+  fail "the manual page does not name the installed KEYWORDS.md"
+if command -v man >/dev/null 2>&1; then
+  man -l "$root/usr/share/man/man1/dravlo.1" >/dev/null 2>&1 || fail "the manual page does not render"
+fi
+
+echo "--- the installed dravlo, once"
+mkdir "$work/run"
+cp "$doc/examples/CORVANE.CFG" "$work/run/CORVANE.CFG"
+(cd "$work/run" && LC_ALL=C SOURCE_DATE_EPOCH=1796169600 "$root/usr/bin/dravlo" E) >"$work/run.log" 2>&1 ||
+  { cat "$work/run.log"; fail "the installed dravlo E failed"; }
+tr -d '\r' <"$work/run.log" | tail -n 3
+[ -s "$work/run/CONFIG.TXT" ] || fail "the installed dravlo E wrote no CONFIG.TXT"
+cmp -s "$doc/examples/CORVANE.CFG" "$work/run/CORVANE.CFG" || fail "the export changed the configuration"
+DRAVLO="$root/usr/bin/dravlo" "$doc/contrib/git/dravlo-textconv" "$work/run/CORVANE.CFG" >"$work/textconv.txt" ||
+  fail "the installed dravlo-textconv failed"
+grep -q '^C_Menus ' "$work/textconv.txt" || fail "the installed dravlo-textconv wrote no settings"
+
+echo "--- hardening of the installed dravlo"
+.ci/hardening-check.sh "$root/usr/bin/dravlo"
+
+echo "--- $tarball"
+tar -tzf "$tarball" | sed -n "s|^dravlo-$version/||p" | grep -v '/$' | grep -v '^$' | sort >"$work/tarball.list"
+git ls-files | sort >"$work/tracked.list"
+if ! cmp -s "$work/tracked.list" "$work/tarball.list"; then
+  diff "$work/tracked.list" "$work/tarball.list" || true
+  fail "the source tarball does not hold exactly the tracked files (< tracked only, > tarball only)"
+fi
+echo "$(wc -l <"$work/tarball.list") files, exactly the tracked ones"
+tar -xzf "$tarball" -C "$work"
+(
+  cd "$work/dravlo-$version"
+  cmake --preset default -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON &&
+    cmake --build build/default --target dravlo
+) >"$work/source-build.log" 2>&1 ||
+  { cat "$work/source-build.log"; fail "the tarball's binary does not build without GoogleTest"; }
+"$work/dravlo-$version/build/default/dravlo" E "$doc/examples/CORVANE.CFG" "$work/run/FROMTAR.TXT" >/dev/null ||
+  fail "the binary built from the tarball cannot export"
+if (cd "$work/dravlo-$version" && cmake --preset test -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON) \
+    >"$work/test-configure.log" 2>&1; then
+  fail "the test build configured without GoogleTest"
+fi
+grep -q "DRAVLO_TESTS is ON, but GTest was not found" "$work/test-configure.log" ||
+  { cat "$work/test-configure.log"; fail "the test build without GoogleTest fails without saying why"; }
+echo "built from the tarball without GoogleTest and Google Benchmark; the test build says:"
+grep -A1 "DRAVLO_TESTS is ON" "$work/test-configure.log"
+
+echo "package check: $(basename "$deb") and $(basename "$tarball") built, installed, run and checked"

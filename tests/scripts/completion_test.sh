@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The bash completion offers the commands, then configurations, then text files (directories on
+# the way), with and without bash-completion's own helpers loaded.
+# Usage: completion_test.sh COMPLETION-FILE
+set -euo pipefail
+completion="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+touch A.CFG b.cfg C.TXT d.txt notes.doc CFG.TXT.bak
+mkdir sub
+
+failures=0
+# expect "WORDS OF THE LINE" "EXPECTED, SORTED" [bash-completion script]
+expect() {
+  local line="$1" expected="$2" helpers="${3:-}" got
+  got="$(bash --norc --noprofile -c '
+    [ -n "$3" ] && . "$3"
+    . "$1"
+    read -ra COMP_WORDS <<<"$2"
+    case "$2" in *" ") COMP_WORDS+=("") ;; esac
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _dravlo
+    printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
+  ' completion-test "$completion" "$line" "$helpers")"
+  got="${got% }"
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: '$line'${helpers:+ (with bash-completion)}: expected '$expected', got '$got'"
+    failures=$((failures + 1))
+  fi
+}
+
+run_cases() {
+  local helpers="${1:-}"
+  expect "dravlo " "E I" "$helpers"
+  expect "dravlo I" "I" "$helpers"
+  expect "dravlo E " "A.CFG b.cfg sub" "$helpers"
+  expect "dravlo E b" "b.cfg" "$helpers"
+  expect "dravlo I A.CFG " "C.TXT d.txt sub" "$helpers"
+  expect "dravlo I A.CFG C" "C.TXT" "$helpers"
+  expect "dravlo E A.CFG C.TXT " "" "$helpers"
+}
+
+run_cases
+helpers=/usr/share/bash-completion/bash_completion
+if [ -r "$helpers" ]; then
+  run_cases "$helpers"
+else
+  echo "bash-completion is not installed: tried the completion without its helpers only"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "completion: all cases passed"
