@@ -30,11 +30,14 @@ readelf -hW "$binary" | grep -Eq 'Type:[[:space:]]+DYN' || fail "not position in
 readelf -dW "$binary" | grep -Eq '\(FLAGS_1\).*\bPIE\b' || fail "no PIE flag in the dynamic section"
 echo " Static PIE: yes"
 
-# Calls, per function of dravlo's own code, to __stack_chk_fail and to fortified __*_chk
-# functions.
+# Calls from dravlo's own code to __stack_chk_fail and to the fortified functions of the C
+# library: the __*_chk ones, and __open_2 and its kin, which _FORTIFY_SOURCE puts in place of
+# open() with O_CREAT.
 calls="$(objdump -d -C --no-show-raw-insn "$binary" | awk '
   /^[0-9a-f]+ <.*>:$/ { ours = ($0 ~ /<(dravlo::|main>)/) }
-  ours && /call.*<__[a-z0-9_]+_chk(_fail)?>/ { sub(/.*</, ""); sub(/>.*/, ""); count[$0]++ }
+  ours && /call.*<__([a-z0-9_]+_chk(_fail)?|(open|open64|openat|openat64|mq_open)_2)>/ {
+    sub(/.*</, ""); sub(/>.*/, ""); count[$0]++
+  }
   END { for (name in count) print name, count[name] }
 ')"
 symbols="$(objdump -t -C "$binary" | grep -cF 'dravlo::' || true)"
@@ -43,5 +46,9 @@ stack="$(awk '$1 == "__stack_chk_fail" { print $2 }' <<<"$calls")"
 [ -n "$stack" ] || fail "dravlo's code never calls __stack_chk_fail: no stack protector"
 echo " Stack protected: yes ($stack calls to __stack_chk_fail from dravlo's code)"
 fortified="$(awk '$1 != "__stack_chk_fail" { printf "%s%s", sep, $1; sep = ", " }' <<<"$calls")"
-[ -n "$fortified" ] || fail "dravlo's code calls no fortified function: _FORTIFY_SOURCE is off"
-echo " Fortify Source functions: yes ($fortified)"
+# As for hardening-check, code that calls no function the C library fortifies leaves this open.
+if [ -n "$fortified" ]; then
+  echo " Fortify Source functions: yes ($fortified)"
+else
+  echo " Fortify Source functions: unknown, dravlo's code calls no fortified function"
+fi
