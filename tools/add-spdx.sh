@@ -27,7 +27,7 @@ esac
 comment_for() {
   local path="$1" first
   case "$path" in
-    *.cpp | *.cc | *.h | *.hpp) echo "//"; return ;;
+    *.cpp | *.cc | *.h | *.hpp | *.def) echo "//"; return ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in | *.sh | *.bash) echo "#"; return ;;
     contrib/bash-completion/* | contrib/git/gitattributes) echo "#"; return ;;
     *.[1-8]) echo '.\"'; return ;;
