@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks and runs each one briefly, so that they keep building and running.
 # Usage: .ci/bench.sh [build-directory]   (default build/default, configured with the default
 # preset when it is not configured yet). Fails when a benchmark reports an error.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (the `fuzz` preset: clang, address and undefined behaviour
 # sanitizers) and runs each for a bounded time on a copy of its committed corpus. Any finding
 # (a failed check, a crash, a sanitizer report, a leak, a slow input) fails the run; the input

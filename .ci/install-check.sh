@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds dravlo with the default preset in a build directory of its own, installs it into a
 # temporary prefix, checks that the binary, the manual page, the documentation with the examples
 # and the git kit, and the bash completion are in place, and runs the installed dravlo once: an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the in-memory export and import of a whole configuration, and of the keyword
 // lookup that the import does on every setting line. Run: dravlo_bench --benchmark_min_time=0.05
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: see fuzz_export_check.h for what every input must satisfy.
 #include <cstdio>
 #include <cstdlib>

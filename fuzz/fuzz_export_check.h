@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export on any block with a valid header and check value: the text file holds the head,
 // the 25 headings and every keyword's line in their order, ends with its closing empty line,
 // and importing it back changes no byte that no keyword names. Imported into the block itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: see fuzz_import_check.h for what every input must satisfy.
 #include <cstdio>
 #include <cstdlib>

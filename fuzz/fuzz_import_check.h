@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The import reader on any text, imported into one fixed configuration in memory: the text read
 // in small chunks imports exactly as read whole, every line is counted, a keyword that is not found
 // is reported with its line and makes the import fail (so that nothing is saved), a keyword without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loader on any bytes as a configuration file: the run goes on only for a 16777-byte plain
 // file with the right check value (with the fingerprint warning when it is not "KRW"), and
 // every other file ends it with exactly the message its first failing test gives. Each input of

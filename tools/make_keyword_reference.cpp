@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes docs/KEYWORDS.md: every keyword of the text file with its place in the block, its type,
 // its text form and what the import reads, taken from the very setting tables that the export
 // and the import walk. Run: make_keyword_reference docs/KEYWORDS.md

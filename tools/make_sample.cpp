@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes examples/CORVANE.CFG: a fully synthetic configuration of version 1.51 with plausible
 // settings, made by this project alone. Run: make_sample examples/CORVANE.CFG
 //

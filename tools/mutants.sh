@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Tries one-line faults ("mutants") against the test suite and reports each one that no test
 # catches. Every mutant is a sed expression applied to one file of a scratch copy of the work
 # tree (the work tree itself is never changed); the copy is built and its tests run once per

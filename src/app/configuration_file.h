@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration file as the runs use it: loaded under a lock with its console line and its
 // checks, held open, and saved over the very file that was read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a run ends when it cannot go on. The runs return these; the shell prints them and chooses
 // the exit code.
 #pragma once

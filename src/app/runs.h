@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two runs the command line selects.
 #pragma once
 

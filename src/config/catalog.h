@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 25 sections in text-file order, and the way back from a keyword index to its setting.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "config/codec.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that interprets setting descriptions: the value text of a row's line as the
 // export writes it, and the storing of a line's value as the import reads it.
 #pragma once

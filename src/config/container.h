@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration file as one block: the version test by size, loading, the integrity checks
 // (fingerprint, encryption mark, check value) and the CRC-32.
 #pragma once

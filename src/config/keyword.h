@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keywords of the text file as symbols, in index order, made from config/keywords.def: a
 // setting table names its keyword as `Keyword::C_Menus`, and the name table of the text file is
 // made from the same list, so no row can name a keyword other than the one it is spelled as.

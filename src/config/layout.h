@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vocabulary in which every setting of the configuration block is described, once, as data.
 //
 // A section table is a list of `Row`s in the order the text file shows them. The export walks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration block: 16777 bytes held whole in memory, settings addressed by offset.
 // Every accessor stays inside the block: a read past its end gives 0 or is cut short, a write
 // past it is dropped. Numbers are little-endian.

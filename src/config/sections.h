@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 25 sections of the text file, one table each, defined in config/sections/*.cpp.
 #pragma once
 

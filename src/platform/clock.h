@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Today's date for the export head.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: every message goes to standard output, every line end is CR LF.
 //
 // Output is gathered and written out at each line end (and as it comes when the console is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An open file that stays open from its read to its save: the identity of what was read (device,
 // inode, owner, mode, links) comes from this one descriptor, never from a second look-up by name.
 #pragma once

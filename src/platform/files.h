@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names from the command line and the files they lead to, in DOS terms on a POSIX file
 // system.
 #pragma once

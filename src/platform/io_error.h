@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a run by an I/O error that no step tests for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way a file is replaced, for the configuration and the text file alike.
 //
 // A regular file is replaced through a temporary file beside it: written, synced, read back and

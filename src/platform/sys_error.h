@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result of an operating-system step: the errno it failed with, kept so that the run can
 // say why, or 0 when it succeeded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one temporary file a run may have at a time (the new configuration or the new text file
 // before it is renamed into place), registered where the signal handlers and the console's early
 // exit can remove it.

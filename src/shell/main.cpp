@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dravlo: exports a configuration file to a text file of keyword lines, and imports it back.
 #include <string_view>
 #include <vector>

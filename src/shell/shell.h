@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program shell: banner, command line, usage text and the ends of a run.
 #pragma once
 

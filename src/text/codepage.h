@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 865 text shown on a UTF-8 console.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Eight characters at a time: a text's bytes loaded into a 64-bit word (the first character in
 // the lowest byte) and tested all at once, for the scans the import does on every line.
 #pragma once

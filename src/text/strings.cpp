@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/strings.h"
 
 #include <algorithm>

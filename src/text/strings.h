@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small text operations on code-page texts (one byte per character), pure and without I/O.
 // Only the blank (32) and the tab (9) separate words, and only the blank ends one.
 #pragma once

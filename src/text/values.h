@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text forms of the value kinds: each kind's writer (...Text) sits beside its reader
 // (...Value). No reader refuses a text: one that does not read gives the fallback its comment
 // names.

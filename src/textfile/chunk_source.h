@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the import's line reader gets the bytes of a text file: a source of chunks, read one
 // after the other into the reader's buffer. The reader never asks the operating system itself;
 // the run hands it a file, the tests and the benchmark a text in memory or one that fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/export.h"
 
 #include "config/catalog.h"

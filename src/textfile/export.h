@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export run: the configuration block to the text file.
 #pragma once
 

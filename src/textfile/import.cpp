@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/import.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The import run: the lines of a text file stored into the configuration block.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spellings of the keywords, made from the one list in config/keywords.def.
 #include "textfile/keyword_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyword entries of the text file, in index order (index 1 is element 0), spelled as
 // config/keywords.def spells them.
 #pragma once

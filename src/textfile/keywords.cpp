@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/keywords.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyword vocabulary: the 21-character column the export writes and the lookup the import
 // does on every setting line.
 #pragma once

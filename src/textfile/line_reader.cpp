@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile/line_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cuts a text file into lines as it streams in, in chunks of a fixed size, so that its memory
 // does not depend on the file: a line ends at CR, an LF directly after the CR belonging to the
 // line end, or at an LF that follows no CR (so LF CR is two line ends); Ctrl-Z ends the file

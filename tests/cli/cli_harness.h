@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built dravlo binary in a fresh temporary directory, with LC_ALL=C and a fixed
 // SOURCE_DATE_EPOCH, and captures its console bytes and exit code.
 #pragma once

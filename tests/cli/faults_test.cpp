@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad text files and bad names given to the built binary: what the console shows, the exit
 // code, and what becomes of the configuration file (exactly the lines' values, or its old
 // bytes).

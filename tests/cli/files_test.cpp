@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the command line does with its two files, through the built binary: sizes and versions,
 // damaged and foreign configurations, files that cannot be opened, the fields an import changes,
 // failed saves, permission bits and links, names found whatever their case, and a console or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bundled sample, exported: compared byte for byte with the committed text, which was
 // checked line by line against the layout of every section.
 #include <gtest/gtest.h>

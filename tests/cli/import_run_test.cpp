@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console of whole import runs, byte for byte: the counter, the error reports, the end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text files far larger than the memory the import may use: read under a 64 MiB address-space
 // limit, they import (or fail with their error report) as a small file would.
 #include <gtest/gtest.h>

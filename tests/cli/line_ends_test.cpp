@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the built binary cuts a text file into lines: CR LF, CR alone and LF alone each end a
 // line, LF CR is two line ends, Ctrl-Z ends the file; and a boundary of the reader's chunks,
 // wherever it falls, changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everyday Linux habits: names as typed (case, length, UTF-8), read-only configurations, a
 // configuration given as the text file by mistake, the reason for a refusal on standard error,
 // and escape sequences in a text file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What becomes of the files when saves run at once, wait for each other, meet owners, links,
 // size limits, failing system calls and signals: the built binary, with faults injected by
 // strace where a system call must fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Synthesises 16777-byte configurations for tests and the bundled sample: a valid header
 // (fingerprint "KRW", a version text, the check value), any field set by offset or by text
 // lines, and any property broken on purpose.

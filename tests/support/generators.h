@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded, reproducible configurations for property tests and fuzzing, and the map of the bytes
 // that the settings name.
 //

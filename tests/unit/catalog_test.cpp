@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape of the section tables: headings and their order, the keywords of every section in
 // text-file order, the way back from a keyword to its setting, and the bytes of the block that
 // the settings name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The value rules of the settings, one or two rows per rule: given these bytes, the export writes
 // this value text; given this line, the import stores these bytes.
 #include <gtest/gtest.h>

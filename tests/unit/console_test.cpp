@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's progress bytes: on a terminal they are written at once, so that the import's
 // counter moves; elsewhere they wait for the next line end like every other byte.
 #include "platform/console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The head of the text file: the date line, the names and the version text.
 #include <gtest/gtest.h>
 

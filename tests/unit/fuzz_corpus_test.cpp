@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fuzz targets' committed corpora (seeds and every finding kept as a regression input),
 // replayed through the same checks the targets run.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The import read in chunks of any size stores and reports exactly what it does when the whole
 // text is read at once, over generated configurations' texts with every kind of line end; and a
 // text whose line ends were turned into LF, or LF CR, imports as its CR LF original.

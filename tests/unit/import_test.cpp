@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The import reader: how a text is cut into lines, which lines are settings, what is reported
 // for each line, and which value a line hands to its setting.
 #include "textfile/import.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The streaming line reader: where lines end, what Ctrl-Z ends, how much of a long line is
 // kept, and that the chunks a text comes in change nothing, not even a failing read's place.
 #include "textfile/line_reader.h"

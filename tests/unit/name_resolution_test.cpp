@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS-style name resolution where several entries of a directory upper-case to the same name:
 // the smallest of them (by byte value) is taken, whatever order the directory lists them in.
 #include <gtest/gtest.h>

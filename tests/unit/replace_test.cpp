@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file layer under the runs: the lock that follows a replaced file, and the replacement that
 // keeps the old file's identity or leaves the old file alone.
 #include "platform/replace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export, then import of the unchanged text, over many generated configurations: a clean one
 // comes back byte for byte, and imported into another generated block (same header) it makes
 // that block export the very same text without touching a byte that no keyword names; a wild

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the bundled sample holds, so that its golden export and import can see a mistake in the
 // setting tables: a token swapped with another in a record, a rest-of-line text read as its
 // first word, an empty text written in the wrong form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FAX: bytes 16057 to 16624 of the block. Byte 16476 belongs to no keyword; the keyword
 // UseComposer has no field and no line. Eight texts are read from the whole rest of the line.
 #include "config/sections.h"

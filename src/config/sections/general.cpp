@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // General Options 1, General Options 2, External support: bytes 941 to 1803 of the block. The
 // four bytes 970 to 973 belong to no keyword and pass through an import unchanged.
 #include "config/sections.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostmode, Autologin, Users: bytes 8517 to 14002 of the block. Byte 8697 and bytes 12072 to
 // 12102 belong to no keyword; the row of hyphens among the keywords has no field and no line.
 #include "config/sections.h"

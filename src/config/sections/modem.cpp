@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modem and dialing: bytes 1857 to 2944 of the block, without gaps.
 #include "config/sections.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filenames and paths: bytes 2945 to 4842 of the block. The 21 bytes 4765 to 4785 belong to no
 // keyword and pass through an import unchanged.
 #include "config/sections.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost management, Various, Point system, Auto Request, BBS list import positions: bytes 14003 to
 // 15698, 15781 to 15852, 15912 to 15923 and 16625 to 16626 of the block. The stretches between
 // them belong to no keyword.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen and colours, Communications: bytes 226 to 940 of the block, without gaps.
 #include "config/sections.h"
 

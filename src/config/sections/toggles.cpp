@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Toggles left, Toggles middle, Toggles right: the toggle bytes 1804 to 1856 of the block, one
 // Bool each. Byte 1851 belongs to no keyword and passes through an import unchanged.
 #include "config/sections.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ascii transfers, Zmodem internal, Internal protocols, External protocols, Protocols, Terminals:
 // bytes 4843 to 8516 of the block, without gaps.
 #include "config/sections.h"
