@@ -64,7 +64,10 @@ Status RunExport(const platform::FileName& configName, const platform::FileName&
     return stop;
 
   platform::LockedFile oldText;
-  platform::Replacement replacement;
+  // The text file is synced before it is renamed into place, so that it is never found cut
+  // short; whether the rename itself survives a crash matters less than for the configuration:
+  // without it the old text file is still there, whole.
+  platform::Replacement replacement(platform::RenameDurability::Unsynced);
   if (Status stop = PrepareTextFile(textName, config.file.info, oldText, replacement)) return stop;
   console.Write("Exporting : ");
   console.Write(textName.shown);

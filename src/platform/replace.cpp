@@ -168,6 +168,7 @@ ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
   if (SysError error = temporary_.Close()) return Failed(ReplaceStep::Write, error);
   if (old_ != nullptr && !NameLeadsToOld()) return Failed(ReplaceStep::Moved, ENOENT);
   if (SysError error = temporary_.RenameOver(base_)) return Failed(ReplaceStep::Write, error);
+  if (durability_ == RenameDurability::Unsynced) return {};
   if (SysError error = directory_.Sync()) {
     // These only say that this file system cannot sync a directory.
     if (error.number != EINVAL && error.number != ENOTSUP && error.number != EOPNOTSUPP)

@@ -47,8 +47,15 @@ enum class ReplaceMode { Rename, InPlace, Direct };
 // same name are allowed (each of them whole, the last one winning).
 enum class NameGuard { On, Off };
 
+// Whether the rename itself must reach the disk before the replacement counts as done (the
+// directory synced after it). Without it a crash may still bring back the old file, whole.
+enum class RenameDurability { Synced, Unsynced };
+
 class Replacement {
  public:
+  explicit Replacement(RenameDurability durability = RenameDurability::Synced)
+      : durability_(durability) {}
+
   // Over the existing regular file open as `old`, whose identity is `oldInfo` and whose final
   // name (symbolic links resolved) is `target`.
   [[nodiscard]] ReplaceFailure PrepareOver(const FileHandle& old, const struct stat& oldInfo,
@@ -75,6 +82,7 @@ class Replacement {
                                std::span<const std::uint8_t> previous);
   ReplaceFailure FinishDirect(std::span<const std::uint8_t> data);
 
+  RenameDurability durability_;
   ReplaceMode mode_ = ReplaceMode::Rename;
   FileHandle directory_;
   std::string base_;  // the target's last component, inside `directory_`
