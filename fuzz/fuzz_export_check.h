@@ -20,6 +20,7 @@
 #include "config/record.h"
 #include "platform/clock.h"
 #include "support/generators.h"
+#include "support/text_difference.h"
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
@@ -39,24 +40,6 @@ inline constexpr std::uint8_t kEndOfFile = 0x1A;  // Ctrl-Z
 
 inline std::string Export(const config::ConfigRecord& record) {
   return textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", platform::Date{2, 12, 2026});
-}
-
-// The first line in which two texts differ, both versions.
-inline std::string FirstDifferentLine(std::string_view expected, std::string_view actual) {
-  std::size_t start = 0;
-  while (start < expected.size() && start < actual.size()) {
-    const std::size_t end = std::min(expected.find("\r\n", start), expected.size());
-    const std::size_t otherEnd = std::min(actual.find("\r\n", start), actual.size());
-    const std::string_view line = expected.substr(start, end - start);
-    const std::string_view other = actual.substr(start, otherEnd - start);
-    if (line != other) {
-      std::ostringstream out;
-      out << "[" << line << "] became [" << other << "]";
-      return out.str();
-    }
-    start = end + 2;
-  }
-  return "the texts differ in length";
 }
 
 // A seed for the other block of the crossed import, from the input (FNV-1a).
@@ -116,7 +99,7 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
   const std::string backText = Export(uninterrupted);
   if (crossedText != backText)
     return "the text imported into another block exports otherwise than imported into its own: " +
-           FirstDifferentLine(backText, crossedText);
+           testing::FirstDifferentLine(backText, crossedText);
   return {};
 }
 

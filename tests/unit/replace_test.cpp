@@ -49,6 +49,12 @@ class ReplaceTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Opens `path` as the runs do, waiting up to a second for the lock.
+  static bool Opened(const std::string& path, platform::Access access, platform::LockKind kind,
+                     platform::LockedFile& file) {
+    return platform::OpenLocked(path, access, kind, 1s, file).failure ==
+           platform::LockFailure::None;
+  }
   static struct stat StatOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
@@ -77,10 +83,8 @@ TEST_F(ReplaceTest, AReplacementKeepsModeAndLinkTargetAndLeavesNoTemporaryFile) 
   chmod(Path("real.cfg").c_str(), 0640);
   fs::create_symlink("real.cfg", Path("LINK.CFG"));
   platform::LockedFile old;
-  ASSERT_EQ(platform::OpenLocked(Path("LINK.CFG"), platform::Access::ReadWrite,
-                                 platform::LockKind::Exclusive, 1s, old)
-                .failure,
-            platform::LockFailure::None);
+  ASSERT_TRUE(
+      Opened(Path("LINK.CFG"), platform::Access::ReadWrite, platform::LockKind::Exclusive, old));
   EXPECT_EQ(old.target, fs::canonical(Path("real.cfg")).string());
 
   platform::Replacement replacement;
@@ -99,10 +103,7 @@ TEST_F(ReplaceTest, SeveralHardLinksAreWrittenInPlaceAndACutLengthIsTruncated) {
   WriteFileBytes(Path("A.TXT"), "a much longer old text");
   ASSERT_EQ(link(Path("A.TXT").c_str(), Path("B.TXT").c_str()), 0);
   platform::LockedFile old;
-  ASSERT_EQ(platform::OpenLocked(Path("A.TXT"), platform::Access::WriteOnly,
-                                 platform::LockKind::None, 0ms, old)
-                .failure,
-            platform::LockFailure::None);
+  ASSERT_TRUE(Opened(Path("A.TXT"), platform::Access::WriteOnly, platform::LockKind::None, old));
   platform::Replacement replacement;
   ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
   EXPECT_EQ(replacement.Mode(), platform::ReplaceMode::InPlace);
@@ -114,10 +115,8 @@ TEST_F(ReplaceTest, SeveralHardLinksAreWrittenInPlaceAndACutLengthIsTruncated) {
   EXPECT_EQ(ReadFileBytes(Path("B.TXT")), "a much longer old text");
 
   platform::LockedFile writable;
-  ASSERT_EQ(platform::OpenLocked(Path("A.TXT"), platform::Access::ReadWrite,
-                                 platform::LockKind::None, 0ms, writable)
-                .failure,
-            platform::LockFailure::None);
+  ASSERT_TRUE(
+      Opened(Path("A.TXT"), platform::Access::ReadWrite, platform::LockKind::None, writable));
   platform::Replacement again;
   ASSERT_FALSE(again.PrepareOver(writable.handle, writable.info, writable.target));
   ASSERT_FALSE(again.Finish(BytesOfText("new")));
@@ -130,10 +129,8 @@ TEST_F(ReplaceTest, SeveralHardLinksAreWrittenInPlaceAndACutLengthIsTruncated) {
 TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
   WriteFileBytes(Path("CORVANE.CFG"), "old");
   platform::LockedFile old;
-  ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
-                                 platform::LockKind::Exclusive, 1s, old)
-                .failure,
-            platform::LockFailure::None);
+  ASSERT_TRUE(
+      Opened(Path("CORVANE.CFG"), platform::Access::ReadWrite, platform::LockKind::Exclusive, old));
   platform::Replacement replacement;
   ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
   // Another program saves its own file under the name meanwhile.
@@ -148,10 +145,8 @@ TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
 TEST_F(ReplaceTest, ALinkWhoseTargetIsUnknownIsNotReplaced) {
   WriteFileBytes(Path("CORVANE.CFG"), "old");
   platform::LockedFile old;
-  ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
-                                 platform::LockKind::Exclusive, 1s, old)
-                .failure,
-            platform::LockFailure::None);
+  ASSERT_TRUE(
+      Opened(Path("CORVANE.CFG"), platform::Access::ReadWrite, platform::LockKind::Exclusive, old));
   platform::Replacement replacement;
   EXPECT_EQ(replacement.PrepareOver(old.handle, old.info, "").step, platform::ReplaceStep::Moved);
   EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "old");

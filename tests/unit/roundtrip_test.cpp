@@ -14,6 +14,7 @@
 #include "config/record.h"
 #include "platform/clock.h"
 #include "support/generators.h"
+#include "support/text_difference.h"
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
@@ -22,6 +23,7 @@ namespace dravlo {
 namespace {
 
 using testing::ConfigGenerator;
+using testing::FirstDifferentLine;
 
 // 10,000 configurations of each kind, in blocks of 1,000 that the test runner can run side by
 // side.
@@ -57,24 +59,6 @@ std::string Difference(std::uint64_t seed, std::size_t offset, const config::Con
     out << "keyword " << keyword << ", line [" << LineOf(text, keyword) << "]";
   }
   return out.str();
-}
-
-// The first line in which two texts differ, both versions, or nothing when they are equal.
-std::string FirstDifferentLine(std::string_view expected, std::string_view actual) {
-  std::size_t start = 0;
-  while (start < expected.size() && start < actual.size()) {
-    const std::size_t end = std::min(expected.find("\r\n", start), expected.size());
-    const std::size_t otherEnd = std::min(actual.find("\r\n", start), actual.size());
-    const std::string_view line = expected.substr(start, end - start);
-    const std::string_view other = actual.substr(start, otherEnd - start);
-    if (line != other) {
-      std::ostringstream out;
-      out << "[" << line << "] became [" << other << "]";
-      return out.str();
-    }
-    start = end + 2;
-  }
-  return expected.size() == actual.size() ? "" : "the texts differ in length";
 }
 
 // Remembers the first line whose keyword is not found.
