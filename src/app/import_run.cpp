@@ -40,7 +40,9 @@ class ConsoleProgress final : public textfile::ImportObserver {
 
 // Opens the text file for reading; a directory cannot be opened as one.
 platform::SysError OpenTextFile(const std::string& path, platform::FileHandle& file) {
-  if (platform::SysError error = file.Open(path, platform::Access::ReadOnly)) return error;
+  if (platform::SysError error =
+          file.Open(path, platform::Access::ReadOnly, platform::FileHandle::Kind::Stream))
+    return error;
   struct stat info {};
   if (platform::SysError error = file.Stat(info)) return error;
   if (S_ISDIR(info.st_mode)) return {EISDIR};

@@ -66,13 +66,12 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   return *this;
 }
 
-SysError FileHandle::Open(const std::string& path, Access access) {
+SysError FileHandle::Open(const std::string& path, Access access, Kind kind) {
   if (fd_ >= 0) close(fd_);
-  // Non-blocking, so that a FIFO given as a configuration cannot hang the open.
   const int mode = access == Access::ReadOnly    ? O_RDONLY
                    : access == Access::WriteOnly ? O_WRONLY
                                                  : O_RDWR;
-  const int flags = mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int flags = mode | (kind == Kind::RegularFile ? O_NONBLOCK : 0) | O_NOCTTY | O_CLOEXEC;
   fd_ = open(path.c_str(), flags);
   if (fd_ < 0) return {errno};
   return kSucceeded;

@@ -27,8 +27,12 @@ class FileHandle {
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
 
-  // Opens `path`, links followed.
-  [[nodiscard]] SysError Open(const std::string& path, Access access);
+  // Opens `path`, links followed. A file that must be a regular one is opened without waiting,
+  // so that a FIFO in its place cannot hang the open; a stream (the import's text file may be a
+  // pipe) is opened and read the ordinary way, waiting for its writer.
+  enum class Kind { RegularFile, Stream };
+  [[nodiscard]] SysError Open(const std::string& path, Access access,
+                              Kind kind = Kind::RegularFile);
   bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
 

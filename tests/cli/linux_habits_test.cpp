@@ -2,12 +2,15 @@
 // Everyday Linux habits: names as typed (case, length, UTF-8), read-only configurations, a
 // configuration given as the text file by mistake, the reason for a refusal on standard error,
 // and escape sequences in a text file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_harness.h"
@@ -162,6 +165,26 @@ TEST_F(LinuxHabitsTest, TheReasonForARefusalGoesToStandardErrorAlone) {
     EXPECT_EQ(result.output, BannerBytes() + c.output);
     EXPECT_EQ(result.errors, c.errors);
   }
+}
+
+TEST_F(LinuxHabitsTest, AnImportFromAPipeWaitsForItsWriter) {
+  // As `dravlo I CORVANE.CFG <(make-changes)` does: the text file is a pipe whose writer comes
+  // later and writes in pieces.
+  WriteFile("CORVANE.CFG", Config(12));
+  ASSERT_EQ(mkfifo(PathOf("CHANGES").c_str(), 0600), 0);
+  std::thread writer([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int fd = open(PathOf("CHANGES").c_str(), O_WRONLY);
+    for (std::string_view piece : {"C_Men", "us 44\r\n"}) {
+      EXPECT_EQ(write(fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    close(fd);
+  });
+  RunResult result = Run({"I", "CORVANE.CFG", "CHANGES"});
+  writer.join();
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  EXPECT_EQ(MenusColour(ReadFile("CORVANE.CFG")), 44);
 }
 
 TEST_F(LinuxHabitsTest, AnEchoedLineCannotControlAUtf8Terminal) {
