@@ -13,9 +13,6 @@
 namespace dravlo::app {
 namespace {
 
-// How long a run waits for another run's lock on the configuration.
-constexpr std::chrono::seconds kLockPatience{10};
-
 Status SizeStop(std::uint64_t size) {
   const config::SizeVerdict verdict = config::VersionBySize(size);
   switch (verdict.kind) {
@@ -64,20 +61,20 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   struct stat info {};
   if (importing && stat(path.c_str(), &info) == 0 &&
       (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    return OpeningStop(name.shown, EACCES);
-  const platform::LockOutcome locked =
-      platform::OpenLocked(path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
-                           importing ? platform::LockKind::Exclusive : platform::LockKind::Shared,
-                           kLockPatience, open.file);
+    return OpeningStop(name, EACCES);
+  const platform::LockOutcome locked = platform::OpenLocked(
+      path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
+      importing ? platform::LockKind::Exclusive : platform::LockKind::Shared, kLockPatience,
+      open.file);
   switch (locked.failure) {
     case platform::LockFailure::None:
       break;
     case platform::LockFailure::Open:
-      return OpeningStop(name.shown, locked.error.number);
+      return OpeningStop(name, locked.error.number);
     case platform::LockFailure::Lock:
     case platform::LockFailure::TimedOut:
       return FatalStop("Configuration file is in use: " + name.shown,
-                       Reason{name.shown, locked.error.number});
+                       ReasonAbout(name, locked.error.number));
   }
 
   const std::string readError =
@@ -86,8 +83,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   if (static_cast<std::uint64_t>(open.file.info.st_size) != config::kConfigSize)
     return FatalStop(readError);
   if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
-    return FatalStop(readError, Reason{name.shown, error.number});
-  open.original = record;
+    return FatalStop(readError, ReasonAbout(name, error.number));
   if (!importing)
     if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
   return IntegrityStop(record, console);
@@ -102,20 +98,18 @@ Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& r
 
   const std::string failed = "Error writing " + name.shown;
   platform::Replacement replacement;
-  if (platform::ReplaceFailure failure =
-          replacement.PrepareOver(open.file.handle, open.file.info, open.file.target)) {
+  if (platform::ReplaceFailure failure = replacement.PrepareOver(open.file)) {
     if (failure.step == platform::ReplaceStep::Create)
-      return OpeningStop(name.shown, failure.error.number);
-    return FatalStop(failed, Reason{name.shown, failure.error.number});
+      return OpeningStop(name, failure.error.number);
+    return FatalStop(failed, ReasonAbout(name, failure.error.number));
   }
-  if (platform::ReplaceFailure failure =
-          replacement.Finish(record.Bytes(), open.original.Bytes())) {
+  if (platform::ReplaceFailure failure = replacement.Finish(record.Bytes())) {
     if (failure.step == platform::ReplaceStep::SyncDirectory)
       return FatalStop(failed +
                            " (the directory could not be synced: the file may already hold"
                            " the new settings)",
-                       Reason{name.shown, failure.error.number});
-    return FatalStop(failed, Reason{name.shown, failure.error.number});
+                       ReasonAbout(name, failure.error.number));
+    return FatalStop(failed, ReasonAbout(name, failure.error.number));
   }
   if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
   return std::nullopt;

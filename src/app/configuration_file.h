@@ -3,6 +3,7 @@
 // checks, held open, and saved over the very file that was read.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 #include "app/outcome.h"
@@ -17,10 +18,12 @@ namespace dravlo::app {
 // an import an exclusive one from its read until its save has been renamed and synced.
 struct OpenConfiguration {
   platform::LockedFile file;
-  config::ConfigRecord original;  // the block as read
 };
 
 enum class ConfigUse { Export, Import };
+
+// How long a run waits for another run's lock on a file it is to replace or read.
+inline constexpr std::chrono::seconds kLockPatience{10};
 
 // Prints "Reading   : " and the name, tests the size, opens and locks the file, reads the block
 // into `record` and checks it.

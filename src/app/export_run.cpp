@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <span>
 #include <string>
 
@@ -39,18 +40,31 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
   } else if (platform::SameFile(info, configInfo)) {
     // Writing it would destroy the configuration just read.
     return FatalStop("Text file and configuration file are the same file: " + name.shown);
+  } else if (const int stream = platform::StandardStreamOf(info); stream >= 0) {
+    // Standard output (or error) named as the text file, `/dev/stdout` for instance: the text
+    // follows the console through that very descriptor, appended where it is appended to.
+    failure = replacement.PrepareInto(stream);
   } else if (!S_ISREG(info.st_mode)) {
     failure = replacement.PrepareDirect(path);
   } else {
-    const platform::LockOutcome opened =
-        platform::OpenLocked(path, platform::Access::ReadWrite, platform::LockKind::None, {}, old);
-    if (opened.failure != platform::LockFailure::None)
-      return OpeningStop(name.shown, opened.error.number);
+    // Locked, so that two exports written in place into one file do not mix.
+    const platform::LockOutcome opened = platform::OpenLocked(
+        path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
+    switch (opened.failure) {
+      case platform::LockFailure::None:
+        break;
+      case platform::LockFailure::Open:
+        return OpeningStop(name, opened.error.number);
+      case platform::LockFailure::Lock:
+      case platform::LockFailure::TimedOut:
+        return FatalStop("Text file is in use: " + name.shown,
+                         ReasonAbout(name, opened.error.number));
+    }
     if (IsConfiguration(old))
       return FatalStop("Text file is a configuration file, export refused: " + name.shown);
-    failure = replacement.PrepareOver(old.handle, old.info, old.target, platform::NameGuard::Off);
+    failure = replacement.PrepareOver(old, platform::NameGuard::Off);
   }
-  if (failure) return OpeningStop(name.shown, failure.error.number);
+  if (failure) return OpeningStop(name, failure.error.number);
   return std::nullopt;
 }
 
@@ -78,7 +92,7 @@ Status RunExport(const platform::FileName& configName, const platform::FileName&
   const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
   if (platform::ReplaceFailure failure =
           replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
-    return IoStop(failure.error.number);
+    return IoStop(failure.error ? failure.error.number : EIO);  // EIO: read back otherwise
   if (platform::SysError error = oldText.handle.Close()) return IoStop(error.number);
   return std::nullopt;
 }

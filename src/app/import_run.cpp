@@ -74,7 +74,7 @@ Status RunImport(const platform::FileName& configName, const platform::FileName&
 
   platform::FileHandle textFile;
   if (platform::SysError error = OpenTextFile(platform::ResolveName(textName), textFile))
-    return OpeningStop(textName.shown, error.number);
+    return OpeningStop(textName, error.number);
 
   console.Write("Importing : ");
   console.Write(textName.shown);
@@ -84,7 +84,7 @@ Status RunImport(const platform::FileName& configName, const platform::FileName&
   const textfile::ImportResult imported = textfile::ImportLines(record, chunks, &progress);
   // The lines read before a failing read have been shown; the message follows them.
   if (imported.readError != 0)
-    return FatalStop("\r\nError while reading", Reason{textName.shown, imported.readError});
+    return FatalStop("\r\nError while reading", ReasonAbout(textName, imported.readError));
   (void)textFile.Close();  // only read: nothing of it can be lost
   console.Write("\b\b\b\b    ");
   console.LineEnd();

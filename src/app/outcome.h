@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/files.h"
+
 namespace dravlo::app {
 
 // The operating system's reason behind a stop: the file it concerns and the errno.
@@ -33,8 +35,13 @@ using Status = std::optional<Stop>;
 inline Stop FatalStop(std::string message, std::optional<Reason> reason = std::nullopt) {
   return {Stop::Kind::Fatal, std::move(message), 0, std::move(reason)};
 }
-inline Stop OpeningStop(const std::string& name, int error) {
-  return {Stop::Kind::OpeningError, name, 0, Reason{name, error}};
+// The console names the file as it shows names; the reason names it as typed, as the system
+// knows it.
+inline Stop OpeningStop(const platform::FileName& name, int error) {
+  return {Stop::Kind::OpeningError, name.shown, 0, Reason{name.typed, error}};
+}
+inline Reason ReasonAbout(const platform::FileName& name, int error) {
+  return {name.typed, error};
 }
 inline Stop IoStop(int error) {
   return {Stop::Kind::IoError, {}, error, std::nullopt};

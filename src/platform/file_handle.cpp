@@ -20,10 +20,21 @@ constexpr std::chrono::milliseconds kLongestRetry{25};
 // How often a name may turn out to lead elsewhere after it was opened before the open fails.
 constexpr int kMostAttempts = 1000;
 
-// The file a name finally stands for; empty when it cannot be determined.
-std::string FinalTarget(const std::string& path) {
+// The name of the file a name finally stands for: the name itself unless it is a symbolic link
+// (a rename beside it replaces that very entry), else the link resolved. Empty, with the
+// reason, when it cannot be determined.
+std::string FinalTarget(const std::string& path, int& error) {
+  struct stat entry {};
+  if (lstat(path.c_str(), &entry) != 0) {
+    error = errno;
+    return {};
+  }
+  if (!S_ISLNK(entry.st_mode)) return path;
   char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return {};
+  if (resolved == nullptr) {
+    error = errno;
+    return {};
+  }
   std::string target = resolved;
   std::free(resolved);
   return target;
@@ -118,6 +129,18 @@ SysError FileHandle::WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t 
   return kSucceeded;
 }
 
+SysError FileHandle::Write(std::span<const std::uint8_t> bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return {errno};
+    if (written == 0) return {EIO};
+    done += static_cast<std::size_t>(written);
+  }
+  return kSucceeded;
+}
+
 SysError FileHandle::Truncate(std::uint64_t size) const {
   if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return {errno};
   return kSucceeded;
@@ -137,6 +160,14 @@ SysError FileHandle::Close() {
 
 bool SameFile(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int StandardStreamOf(const struct stat& info) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (fstat(fd, &stream) == 0 && SameFile(stream, info)) return fd;
+  }
+  return -1;
 }
 
 LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
@@ -160,7 +191,8 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
     if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
     struct stat now {};
     if (stat(path.c_str(), &now) == 0 && SameFile(now, file.info)) {
-      file.target = FinalTarget(path);
+      file.targetError = 0;
+      file.target = FinalTarget(path, file.targetError);
       struct stat target {};
       if (file.target.empty() ||
           (stat(file.target.c_str(), &target) == 0 && SameFile(target, file.info)))

@@ -42,6 +42,8 @@ class FileHandle {
   // Up to `into.size()` bytes from the current position; `count` 0 at the end of the file.
   [[nodiscard]] SysError ReadSome(std::span<char> into, std::size_t& count) const;
   [[nodiscard]] SysError WriteAt(std::span<const std::uint8_t> bytes, std::uint64_t offset) const;
+  // All of `bytes` at the current position (a pipe or a terminal has no offsets).
+  [[nodiscard]] SysError Write(std::span<const std::uint8_t> bytes) const;
   [[nodiscard]] SysError Truncate(std::uint64_t size) const;
   [[nodiscard]] SysError Sync() const;
   // Closes the descriptor (which frees any lock held through it); the error of a failing close.
@@ -54,6 +56,10 @@ class FileHandle {
 // Same device and inode.
 bool SameFile(const struct stat& first, const struct stat& second);
 
+// Standard output's descriptor when `info` is the file it writes to, else standard error's when
+// it is that one's; -1 for any other file.
+int StandardStreamOf(const struct stat& info);
+
 // A file opened and locked (`flock`, so that no lock file is left and a killed holder frees it)
 // such that the lock is known to be on the file its name leads to: after the lock is granted
 // the name is looked up again, and when it now leads to another file (replaced by a save that
@@ -62,8 +68,9 @@ struct LockedFile {
   FileHandle handle;
   struct stat info {};
   // The file the name finally stands for (symbolic links resolved once, when it was opened);
-  // empty when that could not be determined.
+  // empty when that could not be determined, for the reason `targetError`.
   std::string target;
+  int targetError = 0;
 };
 
 enum class LockFailure { None, Open, Lock, TimedOut };

@@ -32,7 +32,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory,
   while (const dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (text::UpperText(name) != upperEntry) continue;
+    if (text::UpperName(name) != upperEntry) continue;
     if (!found || name < *found) found = std::string(name);
   }
   closedir(dir);
@@ -57,12 +57,12 @@ std::string ResolveName(const FileName& name) {
   const std::string& typed = name.typed;
   if (typed.empty()) return typed;
   if (Exists(typed)) return typed;
-  if (Exists(name.upper)) return name.upper;
+  if (const std::string upper = text::UpperName(typed); Exists(upper)) return upper;
 
   std::vector<std::string_view> parts = Components(typed);
   std::string directory = typed.front() == '/' ? "/" : "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string upper = text::UpperText(parts[i]);
+    std::string upper = text::UpperName(parts[i]);
     std::string candidate = Join(directory, parts[i]);
     if (Exists(candidate)) {
       directory = candidate;

@@ -20,7 +20,8 @@ struct FileName {
 
 // An existing file is found by the name as typed first, then upper-cased, then, component by
 // component, by an entry of its directory that upper-cases to the same (the smallest such name
-// when several do). A file that does not exist yet keeps its last component as typed, inside its
+// when several do). Names are upper-cased in the code page, but a UTF-8 name beyond ASCII only
+// in its ASCII letters, so that `bär` never finds `bår`. A file that does not exist yet keeps its last component as typed, inside its
 // directory found the same way.
 std::string ResolveName(const FileName& name);
 

@@ -63,6 +63,10 @@ bool CopyAttributes(int from, int to) {
   return true;
 }
 
+// The largest old file whose bytes are kept in memory for a write in place (a configuration is
+// 16777 bytes, an export about 20,000).
+constexpr std::uint64_t kLargestKeptFile = 64u << 20;
+
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -101,25 +105,30 @@ bool Replacement::NameLeadsToOld() const {
          SameFile(named, oldInfo_);
 }
 
-ReplaceFailure Replacement::PrepareOver(const FileHandle& old, const struct stat& oldInfo,
-                                        const std::string& target, NameGuard guard) {
-  old_ = &old;
-  oldInfo_ = oldInfo;
+ReplaceFailure Replacement::KeepOldBytes() {
+  mode_ = ReplaceMode::InPlace;
+  if (static_cast<std::uint64_t>(oldInfo_.st_size) > kLargestKeptFile)
+    return Failed(ReplaceStep::Create, EFBIG);
+  previous_.resize(static_cast<std::size_t>(oldInfo_.st_size));
+  if (SysError error = old_->ReadExactly(previous_, 0)) return Failed(ReplaceStep::Create, error);
+  return {};
+}
+
+ReplaceFailure Replacement::PrepareOver(const LockedFile& old, NameGuard guard) {
+  old_ = &old.handle;
+  oldInfo_ = old.info;
   guard_ = guard;
   // A symbolic link whose target is not known is not replaced by a file of its own.
-  if (target.empty()) return Failed(ReplaceStep::Moved, ENOENT);
-  if (ReplaceFailure failure = OpenDirectory(target)) return failure;
-  if (!NameLeadsToOld()) return Failed(ReplaceStep::Moved, ENOENT);
+  if (old.target.empty()) return Failed(ReplaceStep::Moved, old.targetError);
+  if (ReplaceFailure failure = OpenDirectory(old.target)) return failure;
+  if (!NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
 
-  if (oldInfo.st_nlink > 1) {
-    mode_ = ReplaceMode::InPlace;
-    return {};
-  }
+  if (oldInfo_.st_nlink > 1) return KeepOldBytes();
   if (SysError error = temporary_.Create(directory_.Fd()))
     return Failed(ReplaceStep::Create, error);
-  if (!CarryIdentity(oldInfo)) {
+  if (!CarryIdentity(oldInfo_)) {
     temporary_.Discard();
-    mode_ = ReplaceMode::InPlace;
+    return KeepOldBytes();
   }
   return {};
 }
@@ -133,6 +142,14 @@ ReplaceFailure Replacement::PrepareNew(const std::string& path) {
     temporary_.Discard();
     return Failed(ReplaceStep::Create, error);
   }
+  return {};
+}
+
+ReplaceFailure Replacement::PrepareInto(int fd) {
+  mode_ = ReplaceMode::Direct;
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return Failed(ReplaceStep::Create, errno);
+  direct_ = FileHandle(copy);
   return {};
 }
 
@@ -155,18 +172,18 @@ ReplaceFailure Replacement::WriteAndCheck(const FileHandle& file,
   struct stat written {};
   if (SysError error = file.Stat(written)) return Failed(ReplaceStep::Write, error);
   if (static_cast<std::uint64_t>(written.st_size) != data.size())
-    return Failed(ReplaceStep::Verify, EIO);
+    return Failed(ReplaceStep::Verify, 0);
   std::vector<std::uint8_t> back(data.size());
   if (SysError error = file.ReadExactly(back, 0)) return Failed(ReplaceStep::Write, error);
   if (!std::equal(back.begin(), back.end(), data.begin(), data.end()))
-    return Failed(ReplaceStep::Verify, EIO);
+    return Failed(ReplaceStep::Verify, 0);
   return {};
 }
 
 ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
   if (ReplaceFailure failure = WriteAndCheck(temporary_.File(), data)) return failure;
   if (SysError error = temporary_.Close()) return Failed(ReplaceStep::Write, error);
-  if (old_ != nullptr && !NameLeadsToOld()) return Failed(ReplaceStep::Moved, ENOENT);
+  if (old_ != nullptr && !NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
   if (SysError error = temporary_.RenameOver(base_)) return Failed(ReplaceStep::Write, error);
   if (durability_ == RenameDurability::Unsynced) return {};
   if (SysError error = directory_.Sync()) {
@@ -177,34 +194,26 @@ ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
   return {};
 }
 
-ReplaceFailure Replacement::FinishInPlace(std::span<const std::uint8_t> data,
-                                          std::span<const std::uint8_t> previous) {
+ReplaceFailure Replacement::FinishInPlace(std::span<const std::uint8_t> data) {
+  // No signal may end the run between the first byte written and the last one proven, nor
+  // while the old bytes go back: it waits until the file is whole, old or new.
+  CleanedSignalsBlocked blocked;
   const ReplaceFailure failure = WriteAndCheck(*old_, data);
   if (!failure) return {};
-  if (!previous.empty()) {
-    // Best effort: the old bytes back where the new ones did not arrive whole.
-    (void)old_->WriteAt(previous, 0);
-    (void)old_->Truncate(previous.size());
-    (void)old_->Sync();
-  }
+  // Best effort: the old bytes back where the new ones did not arrive whole.
+  (void)old_->WriteAt(previous_, 0);
+  (void)old_->Truncate(previous_.size());
+  (void)old_->Sync();
   return failure;
 }
 
 ReplaceFailure Replacement::FinishDirect(std::span<const std::uint8_t> data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t written = write(direct_.Fd(), data.data() + done, data.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return Failed(ReplaceStep::Write, errno);
-    if (written == 0) return Failed(ReplaceStep::Write, EIO);
-    done += static_cast<std::size_t>(written);
-  }
+  if (SysError error = direct_.Write(data)) return Failed(ReplaceStep::Write, error);
   if (SysError error = direct_.Close()) return Failed(ReplaceStep::Write, error);
   return {};
 }
 
-ReplaceFailure Replacement::Finish(std::span<const std::uint8_t> data,
-                                   std::span<const std::uint8_t> previous) {
+ReplaceFailure Replacement::Finish(std::span<const std::uint8_t> data) {
   switch (mode_) {
     case ReplaceMode::Rename: {
       ReplaceFailure failure = FinishByRename(data);
@@ -212,7 +221,7 @@ ReplaceFailure Replacement::Finish(std::span<const std::uint8_t> data,
       return failure;
     }
     case ReplaceMode::InPlace:
-      return FinishInPlace(data, previous);
+      return FinishInPlace(data);
     case ReplaceMode::Direct:
       return FinishDirect(data);
   }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/file_handle.h"
 #include "platform/sys_error.h"
@@ -56,30 +57,31 @@ class Replacement {
   explicit Replacement(RenameDurability durability = RenameDurability::Synced)
       : durability_(durability) {}
 
-  // Over the existing regular file open as `old`, whose identity is `oldInfo` and whose final
-  // name (symbolic links resolved) is `target`.
-  [[nodiscard]] ReplaceFailure PrepareOver(const FileHandle& old, const struct stat& oldInfo,
-                                           const std::string& target,
-                                           NameGuard guard = NameGuard::On);
+  // Over the existing regular file `old`, opened for reading and writing, whose identity and
+  // final name come from its open. Written in place, its old bytes are kept in memory until the
+  // new ones are proven, so that a failure can put them back.
+  [[nodiscard]] ReplaceFailure PrepareOver(const LockedFile& old, NameGuard guard = NameGuard::On);
   // A new file under `path`, with the permission bits a new file gets.
   [[nodiscard]] ReplaceFailure PrepareNew(const std::string& path);
   // Straight into `path`, which is no regular file.
   [[nodiscard]] ReplaceFailure PrepareDirect(const std::string& path);
+  // Straight into the open descriptor `fd` (standard output given as the file), at its own
+  // position.
+  [[nodiscard]] ReplaceFailure PrepareInto(int fd);
 
-  // Puts `data` in place. In place, a failure writes `previous` (when given) back.
-  [[nodiscard]] ReplaceFailure Finish(std::span<const std::uint8_t> data,
-                                      std::span<const std::uint8_t> previous = {});
+  // Puts `data` in place.
+  [[nodiscard]] ReplaceFailure Finish(std::span<const std::uint8_t> data);
 
   ReplaceMode Mode() const { return mode_; }
 
  private:
   ReplaceFailure OpenDirectory(const std::string& target);
+  ReplaceFailure KeepOldBytes();
   bool NameLeadsToOld() const;
   bool CarryIdentity(const struct stat& oldInfo);
   ReplaceFailure WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
   ReplaceFailure FinishByRename(std::span<const std::uint8_t> data);
-  ReplaceFailure FinishInPlace(std::span<const std::uint8_t> data,
-                               std::span<const std::uint8_t> previous);
+  ReplaceFailure FinishInPlace(std::span<const std::uint8_t> data);
   ReplaceFailure FinishDirect(std::span<const std::uint8_t> data);
 
   RenameDurability durability_;
@@ -88,6 +90,7 @@ class Replacement {
   std::string base_;  // the target's last component, inside `directory_`
   const FileHandle* old_ = nullptr;
   NameGuard guard_ = NameGuard::On;
+  std::vector<std::uint8_t> previous_;  // the old bytes, for a write in place
   struct stat oldInfo_ {};
   TemporaryFile temporary_;
   FileHandle direct_;

@@ -36,23 +36,6 @@ void CleanUpAndReraise(int signal) {
   raise(signal);
 }
 
-// Blocks the cleaned signals for as long as it lives.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : kCleanedSignals) sigaddset(&set, signal);
-    sigprocmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 void RandomName(char (&name)[kNameLength + 1]) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -75,6 +58,17 @@ void RandomName(char (&name)[kNameLength + 1]) {
 }
 
 }  // namespace
+
+CleanedSignalsBlocked::CleanedSignalsBlocked() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kCleanedSignals) sigaddset(&set, signal);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+CleanedSignalsBlocked::~CleanedSignalsBlocked() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 void InstallSignalHandling() {
   std::signal(SIGPIPE, SIG_IGN);
@@ -104,7 +98,7 @@ TemporaryFile::~TemporaryFile() {
 SysError TemporaryFile::Create(int directoryFd) {
   directoryFd_ = directoryFd;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    SignalsBlocked blocked;
+    CleanedSignalsBlocked blocked;
     char name[kNameLength + 1];
     RandomName(name);
     const int fd = openat(directoryFd, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -127,7 +121,7 @@ SysError TemporaryFile::Close() {
 }
 
 SysError TemporaryFile::RenameOver(const std::string& target) {
-  SignalsBlocked blocked;
+  CleanedSignalsBlocked blocked;
   if (renameat(directoryFd_, name_.c_str(), directoryFd_, target.c_str()) != 0) return {errno};
   slot.armed = 0;
   name_.clear();
@@ -137,7 +131,7 @@ SysError TemporaryFile::RenameOver(const std::string& target) {
 void TemporaryFile::Discard() noexcept {
   (void)file_.Close();
   if (name_.empty()) return;
-  SignalsBlocked blocked;
+  CleanedSignalsBlocked blocked;
   unlinkat(directoryFd_, name_.c_str(), 0);
   slot.armed = 0;
   name_.clear();

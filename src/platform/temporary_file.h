@@ -9,6 +9,8 @@
 // size limit shows as an ordinary write failure, and SIGPIPE, so that a closed pipe is one too.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 #include "platform/file_handle.h"
@@ -21,6 +23,19 @@ void InstallSignalHandling();
 // Removes the registered temporary file, if any; safe to call from a signal handler or right
 // before `_Exit`.
 void RemoveTemporaryFile() noexcept;
+
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGQUIT for as long as it lives; one that arrives
+// meanwhile takes effect when it ends.
+class CleanedSignalsBlocked {
+ public:
+  CleanedSignalsBlocked();
+  ~CleanedSignalsBlocked();
+  CleanedSignalsBlocked(const CleanedSignalsBlocked&) = delete;
+  CleanedSignalsBlocked& operator=(const CleanedSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // A new file with a short random name of fixed length (".dravlo-XXXXXX") in the directory open
 // at `directoryFd`, registered from its creation until it is renamed into place or removed.

@@ -63,10 +63,7 @@ int Fatal(platform::Console& console, std::string_view message) {
 }
 
 // How the shell ends a run that a step stopped.
-int EndRun(platform::Console& console, const app::Stop& stop) {
-  // Standard output keeps exactly its bytes; why the system refused goes to standard error.
-  if (stop.reason && stop.reason->error != 0)
-    platform::ReportReason(stop.reason->name, stop.reason->error);
+int ShowStop(platform::Console& console, const app::Stop& stop) {
   switch (stop.kind) {
     case app::Stop::Kind::Fatal:
       return Fatal(console, stop.text);
@@ -83,6 +80,16 @@ int EndRun(platform::Console& console, const app::Stop& stop) {
       return platform::IoExitCode(stop.error);
   }
   return kExitFailure;
+}
+
+int EndRun(platform::Console& console, const app::Stop& stop) {
+  const int code = ShowStop(console, stop);
+  // Standard output keeps exactly its bytes; why the system refused goes to standard error,
+  // after the message it explains.
+  console.Flush();
+  if (stop.reason && stop.reason->error != 0)
+    platform::ReportReason(stop.reason->name, stop.reason->error);
+  return code;
 }
 
 // The whole name. A UTF-8 console shows it with only its ASCII letters upper-cased, so that

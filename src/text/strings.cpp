@@ -12,6 +12,33 @@ std::string UpperText(std::string_view s) {
   return result;
 }
 
+bool IsUtf8BeyondAscii(std::string_view s) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t length = 1;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = lead <= 0xEF ? 3 : 0;
+    } else if (lead >= 0xC2) {
+      length = 2;
+    } else if (lead >= 0x80) {
+      length = 0;  // a continuation byte, or an overlong lead, where a character must start
+    }
+    if (length == 0 || i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    beyond = beyond || length > 1;
+    i += length;
+  }
+  return beyond;
+}
+
+std::string UpperName(std::string_view name) {
+  return IsUtf8BeyondAscii(name) ? UpperAscii(name) : UpperText(name);
+}
+
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out)

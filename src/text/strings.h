@@ -59,6 +59,12 @@ inline char UpperChar(char c) {
 std::string UpperText(std::string_view s);
 // Only a to z upper-cased; every other byte as it is.
 std::string UpperAscii(std::string_view s);
+// Whether `s` holds a character beyond ASCII and is well-formed UTF-8 throughout.
+bool IsUtf8BeyondAscii(std::string_view s);
+// A file name upper-cased for comparing names: in the code page, unless it is UTF-8 beyond
+// ASCII, whose bytes the code page's upper-casing would confuse (ä would become å); then only a
+// to z.
+std::string UpperName(std::string_view name);
 
 // Leading / trailing blanks removed (character 32 only; tabs stay).
 std::string_view TrimLeft(std::string_view s);

@@ -106,7 +106,8 @@ CliTest::Started CliTest::Start(const std::vector<std::string>& arguments,
     if (chdir(directory_.c_str()) != 0) _exit(127);
     int out = options.stdoutPath.empty()
                   ? outPipe[1]
-                  : open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                  : open(options.stdoutPath.c_str(),
+                         O_WRONLY | O_CREAT | (options.stdoutAppends ? O_APPEND : O_TRUNC), 0644);
     dup2(out, STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     if (outPipe[0] >= 0) close(outPipe[0]);

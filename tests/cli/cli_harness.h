@@ -20,8 +20,9 @@ struct RunResult {
 
 struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
-  std::string stdoutPath;   // standard output to this file instead of the capture
-  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ at its default action
+  std::string stdoutPath;      // standard output to this file instead of the capture
+  bool stdoutAppends = false;  // that file opened for appending (`>>`), not truncated
+  long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes, SIGXFSZ at its default action
   // A command the binary runs under (strace, setpriv ...): its full path first, then its
   // arguments; the binary and its arguments follow.
   std::vector<std::string> wrapper;

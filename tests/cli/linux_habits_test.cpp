@@ -55,6 +55,24 @@ TEST_F(LinuxHabitsTest, TheNameAsTypedWinsOverItsUpperCasedTwin) {
   }
 }
 
+TEST_F(LinuxHabitsTest, AUtf8NameIsNeverTakenForAnotherLetter) {
+  // Upper-cased in the code page, the bytes of ä (C3 A4) would turn into those of å (C3 A5).
+  WriteFile("CORVANE.CFG", Config(12));
+  WriteFile("b\xC3\xA5r.txt", "theirs");
+  WriteFile("k\xC3\xA5rl.cfg", Config(40));
+  EXPECT_EQ(Run({"E", "CORVANE.CFG", "b\xC3\xA4r.txt"}).exitCode, 0);
+  EXPECT_EQ(ReadFile("b\xC3\xA5r.txt"), "theirs");
+  EXPECT_TRUE(ReadFile("b\xC3\xA4r.txt").starts_with("%\r\n"));
+
+  WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+  RunResult missing = Run({"I", "k\xC3\xA4rl.cfg"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(ReadFile("k\xC3\xA5rl.cfg"), Config(40));
+  // Found whatever the case of its ASCII letters, as any other name.
+  EXPECT_EQ(Run({"I", "K\xC3\xA5RL.CFG"}).exitCode, 0);
+  EXPECT_EQ(MenusColour(ReadFile("k\xC3\xA5rl.cfg")), 31);
+}
+
 TEST_F(LinuxHabitsTest, NamesAreUsedWholeAndNewFilesKeepTheirNameAsTyped) {
   WriteFile("CORVANE.CFG", Config(12));
   // 84 characters; cut to 80 it would name the directory's PROD.CFG or an extensionless file.
@@ -143,11 +161,11 @@ TEST_F(LinuxHabitsTest, TheReasonForARefusalGoesToStandardErrorAlone) {
       {"a text file that is a directory",
        {"I", "CORVANE.CFG", "notes"},
        kReading + "\r\nError opening: NOTES\r\n" + usage,
-       "dravlo: NOTES: Is a directory\n"},
+       "dravlo: notes: Is a directory\n"},
       {"a configuration that is a directory",
        {"E", "notes"},
        "Reading   : NOTES\r\n\r\nError opening: NOTES\r\n" + usage,
-       "dravlo: NOTES: Is a directory\n"},
+       "dravlo: notes: Is a directory\n"},
       {"a check value that does not match: no system error",
        {"E", "BAD.CFG"},
        "Reading   : BAD.CFG\r\n\r\nCRC error in configuration, run CORVANE to create new\r\n\r\n",

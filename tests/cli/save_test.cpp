@@ -343,6 +343,44 @@ TEST_F(SaveTest, AnExportToAFifoOrADeviceWritesStraightIntoIt) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "PIPE.TXT"}));
 }
 
+TEST_F(SaveTest, AnExportToStandardOutputFollowsTheConsoleIntoTheFileItAppendsTo) {
+  // `dravlo E CORVANE.CFG /dev/stdout >> log.txt`: the log keeps what it held, and its inode.
+  WriteFile("log.txt", "precious log\n");
+  const ino_t inode = StatOf(PathOf("log.txt")).st_ino;
+  RunOptions appending;
+  appending.stdoutPath = PathOf("log.txt").string();
+  appending.stdoutAppends = true;
+  RunResult result = Run({"E", "CORVANE.CFG", "/dev/stdout"}, appending);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  const std::string log = ReadFile("log.txt");
+  EXPECT_TRUE(log.starts_with("precious log\n" + BannerBytes() + kReading +
+                              "Exporting : /DEV/STDOUT\r\n%\r\n% --- DRAVLO"))
+      << log.substr(0, 400);
+  EXPECT_TRUE(log.ends_with("\r\n\r\n\r\n"));  // the text's closing empty line, the run's end
+  EXPECT_EQ(StatOf(PathOf("log.txt")).st_ino, inode);
+}
+
+TEST_F(SaveTest, AHardLinkedTextFileCutShortKeepsItsOldText) {
+  // Written in place: a size limit or a signal must still leave the old text or the new one.
+  const std::string mine = "% my own notes\r\nC_Menus 31\r\n";
+  WriteFile("CONFIG.TXT", mine);
+  ASSERT_EQ(link(PathOf("CONFIG.TXT").c_str(), PathOf("NOTES.TXT").c_str()), 0);
+  RunOptions limited;
+  limited.fileSizeLimit = 8192;
+  RunResult cut = Run({"E"}, limited);
+  EXPECT_EQ(cut.exitCode, 27);
+  EXPECT_EQ(ReadFile("NOTES.TXT"), mine);
+
+  if (StraceInjecting("trace=none").empty()) return;  // the signal needs strace
+  RunResult signalled = Run({"E"}, Injecting("inject=pwrite64:signal=SIGTERM:when=1"));
+  EXPECT_EQ(signalled.exitCode, 128 + SIGTERM);
+  const std::string text = ReadFile("NOTES.TXT");
+  EXPECT_TRUE(text == mine || (text.starts_with("%\r\n% --- DRAVLO") &&
+                               text.ends_with("\r\n\r\n") && text.size() > 10000))
+      << "a text made of two";
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "NOTES.TXT"}));
+}
+
 TEST_F(SaveTest, AConfigurationWithAVeryLongRealNameCanBeSaved) {
   // The temporary name is short and fixed, whatever the length of the name it replaces.
   const std::string real(250, 'c');

@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -88,7 +90,7 @@ TEST_F(ReplaceTest, AReplacementKeepsModeAndLinkTargetAndLeavesNoTemporaryFile) 
   EXPECT_EQ(old.target, fs::canonical(Path("real.cfg")).string());
 
   platform::Replacement replacement;
-  ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
+  ASSERT_FALSE(replacement.PrepareOver(old));
   EXPECT_EQ(replacement.Mode(), platform::ReplaceMode::Rename);
   ASSERT_FALSE(replacement.Finish(BytesOfText("new bytes")));
 
@@ -103,27 +105,41 @@ TEST_F(ReplaceTest, SeveralHardLinksAreWrittenInPlaceAndACutLengthIsTruncated) {
   WriteFileBytes(Path("A.TXT"), "a much longer old text");
   ASSERT_EQ(link(Path("A.TXT").c_str(), Path("B.TXT").c_str()), 0);
   platform::LockedFile old;
-  ASSERT_TRUE(Opened(Path("A.TXT"), platform::Access::WriteOnly, platform::LockKind::None, old));
+  ASSERT_TRUE(Opened(Path("A.TXT"), platform::Access::ReadWrite, platform::LockKind::None, old));
   platform::Replacement replacement;
-  ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
+  ASSERT_FALSE(replacement.PrepareOver(old));
   EXPECT_EQ(replacement.Mode(), platform::ReplaceMode::InPlace);
-  // In place the written bytes cannot be read back through a write-only handle: that is a
-  // failure, and the old bytes are put back.
-  platform::ReplaceFailure failure =
-      replacement.Finish(BytesOfText("new"), BytesOfText("a much longer old text"));
-  EXPECT_EQ(failure.step, platform::ReplaceStep::Write);
-  EXPECT_EQ(ReadFileBytes(Path("B.TXT")), "a much longer old text");
-
-  platform::LockedFile writable;
-  ASSERT_TRUE(
-      Opened(Path("A.TXT"), platform::Access::ReadWrite, platform::LockKind::None, writable));
-  platform::Replacement again;
-  ASSERT_FALSE(again.PrepareOver(writable.handle, writable.info, writable.target));
-  ASSERT_FALSE(again.Finish(BytesOfText("new")));
+  ASSERT_FALSE(replacement.Finish(BytesOfText("new")));
   EXPECT_EQ(ReadFileBytes(Path("A.TXT")), "new");
   EXPECT_EQ(ReadFileBytes(Path("B.TXT")), "new");
   EXPECT_EQ(StatOf(Path("A.TXT")).st_ino, StatOf(Path("B.TXT")).st_ino);
   EXPECT_EQ(Names(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+}
+
+TEST_F(ReplaceTest, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
+  const std::string oldText = "the old text, hard-linked";
+  WriteFileBytes(Path("A.TXT"), oldText);
+  ASSERT_EQ(link(Path("A.TXT").c_str(), Path("B.TXT").c_str()), 0);
+  platform::LockedFile old;
+  ASSERT_TRUE(Opened(Path("A.TXT"), platform::Access::ReadWrite, platform::LockKind::None, old));
+  platform::Replacement replacement;
+  ASSERT_FALSE(replacement.PrepareOver(old));
+  ASSERT_EQ(replacement.Mode(), platform::ReplaceMode::InPlace);
+
+  // A file size limit that cuts the new bytes short, as `ulimit -f` does.
+  const std::string longer(4096, 'n');
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{1024, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const platform::ReplaceFailure failure = replacement.Finish(BytesOfText(longer));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(failure.step, platform::ReplaceStep::Write);
+  EXPECT_EQ(failure.error.number, EFBIG);
+  EXPECT_EQ(ReadFileBytes(Path("B.TXT")), oldText);
 }
 
 TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
@@ -132,7 +148,7 @@ TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
   ASSERT_TRUE(
       Opened(Path("CORVANE.CFG"), platform::Access::ReadWrite, platform::LockKind::Exclusive, old));
   platform::Replacement replacement;
-  ASSERT_FALSE(replacement.PrepareOver(old.handle, old.info, old.target));
+  ASSERT_FALSE(replacement.PrepareOver(old));
   // Another program saves its own file under the name meanwhile.
   WriteFileBytes(Path("other"), "theirs");
   fs::rename(Path("other"), Path("CORVANE.CFG"));
@@ -148,7 +164,11 @@ TEST_F(ReplaceTest, ALinkWhoseTargetIsUnknownIsNotReplaced) {
   ASSERT_TRUE(
       Opened(Path("CORVANE.CFG"), platform::Access::ReadWrite, platform::LockKind::Exclusive, old));
   platform::Replacement replacement;
-  EXPECT_EQ(replacement.PrepareOver(old.handle, old.info, "").step, platform::ReplaceStep::Moved);
+  old.target.clear();  // as when the link could not be resolved
+  old.targetError = ENAMETOOLONG;
+  const platform::ReplaceFailure failure = replacement.PrepareOver(old);
+  EXPECT_EQ(failure.step, platform::ReplaceStep::Moved);
+  EXPECT_EQ(failure.error.number, ENAMETOOLONG);
   EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "old");
 }
 
