@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/configuration_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -52,15 +50,17 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   console.LineEnd();
 
   const std::string path = platform::ResolveName(name);
-  if (auto size = platform::RegularFileSize(path))
-    if (Status stop = SizeStop(*size)) return stop;
+  // The size test needs a regular file; a missing name is reported by the opening.
+  const platform::NamedFile named = platform::LookUp(path);
+  if (named.kind == platform::NamedFile::Kind::Regular)
+    if (Status stop = SizeStop(static_cast<std::uint64_t>(named.info.st_size))) return stop;
 
   const bool importing = use == ConfigUse::Import;
   // The export only reads. The import refuses a file it could not write before it changes
   // anything, and a file whose mode has no write bit at all is read-only to it, for root too.
-  struct stat info {};
-  if (importing && stat(path.c_str(), &info) == 0 &&
-      (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+  if (importing && named.kind != platform::NamedFile::Kind::Missing &&
+      named.kind != platform::NamedFile::Kind::DanglingLink &&
+      (named.info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     return OpeningStop(name, EACCES);
   const platform::LockOutcome locked = platform::OpenLocked(
       path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <span>
 #include <string>
@@ -30,13 +28,14 @@ bool IsConfiguration(const platform::LockedFile& file) {
 Status PrepareTextFile(const platform::FileName& name, const struct stat& configInfo,
                        platform::LockedFile& old, platform::Replacement& replacement) {
   const std::string path = platform::ResolveName(name);
-  struct stat info {};
+  const platform::NamedFile named = platform::LookUp(path);
+  const struct stat& info = named.info;
   platform::ReplaceFailure failure;
-  if (stat(path.c_str(), &info) != 0) {
-    // A symbolic link that leads nowhere yet is written through, making its target.
-    struct stat link {};
-    failure = lstat(path.c_str(), &link) == 0 ? replacement.PrepareDirect(path)
-                                              : replacement.PrepareNew(path);
+  if (named.kind == platform::NamedFile::Kind::Missing) {
+    failure = replacement.PrepareNew(path);
+  } else if (named.kind == platform::NamedFile::Kind::DanglingLink) {
+    // Written through, making the link's target.
+    failure = replacement.PrepareDirect(path);
   } else if (platform::SameFile(info, configInfo)) {
     // Writing it would destroy the configuration just read.
     return FatalStop("Text file and configuration file are the same file: " + name.shown);
@@ -44,7 +43,7 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
     // Standard output (or error) named as the text file, `/dev/stdout` for instance: the text
     // follows the console through that very descriptor, appended where it is appended to.
     failure = replacement.PrepareInto(stream);
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (named.kind == platform::NamedFile::Kind::Other) {
     failure = replacement.PrepareDirect(path);
   } else {
     // Locked, so that two exports written in place into one file do not mix.

@@ -79,9 +79,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 SysError FileHandle::Open(const std::string& path, Access access, Kind kind) {
   if (fd_ >= 0) close(fd_);
-  const int mode = access == Access::ReadOnly    ? O_RDONLY
-                   : access == Access::WriteOnly ? O_WRONLY
-                                                 : O_RDWR;
+  const int mode = access == Access::ReadOnly ? O_RDONLY : O_RDWR;
   const int flags = mode | (kind == Kind::RegularFile ? O_NONBLOCK : 0) | O_NOCTTY | O_CLOEXEC;
   fd_ = open(path.c_str(), flags);
   if (fd_ < 0) return {errno};

@@ -14,7 +14,7 @@
 
 namespace dravlo::platform {
 
-enum class Access { ReadOnly, WriteOnly, ReadWrite };
+enum class Access { ReadOnly, ReadWrite };
 enum class LockKind { None, Shared, Exclusive };  // None: opened and identified, not locked
 
 class FileHandle {
@@ -33,7 +33,6 @@ class FileHandle {
   enum class Kind { RegularFile, Stream };
   [[nodiscard]] SysError Open(const std::string& path, Access access,
                               Kind kind = Kind::RegularFile);
-  bool IsOpen() const { return fd_ >= 0; }
   int Fd() const { return fd_; }
 
   [[nodiscard]] SysError Stat(struct stat& info) const;

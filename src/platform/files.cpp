@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <vector>
 
 #include "text/strings.h"
@@ -79,10 +80,14 @@ std::string ResolveName(const FileName& name) {
   return directory;
 }
 
-std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(info.st_size);
+NamedFile LookUp(const std::string& path) {
+  NamedFile file{NamedFile::Kind::Missing};
+  if (stat(path.c_str(), &file.info) == 0) {
+    file.kind = S_ISREG(file.info.st_mode) ? NamedFile::Kind::Regular : NamedFile::Kind::Other;
+  } else if (struct stat link{}; lstat(path.c_str(), &link) == 0) {
+    file.kind = NamedFile::Kind::DanglingLink;
+  }
+  return file;
 }
 
 }  // namespace dravlo::platform

@@ -3,8 +3,9 @@
 // system.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,21 @@ struct FileName {
 // An existing file is found by the name as typed first, then upper-cased, then, component by
 // component, by an entry of its directory that upper-cases to the same (the smallest such name
 // when several do). Names are upper-cased in the code page, but a UTF-8 name beyond ASCII only
-// in its ASCII letters, so that `bär` never finds `bår`. A file that does not exist yet keeps its last component as typed, inside its
-// directory found the same way.
+// in its ASCII letters, so that `bär` never finds `bår`. A file that does not exist yet keeps its
+// last component as typed, inside its directory found the same way.
 std::string ResolveName(const FileName& name);
 
-// The size of a regular file; nothing for a name that does not exist or is no regular file.
-std::optional<std::uint64_t> RegularFileSize(const std::string& path);
+// What a name leads to now, symbolic links followed.
+struct NamedFile {
+  enum class Kind {
+    Missing,       // nothing under the name
+    DanglingLink,  // a symbolic link that leads nowhere yet
+    Regular,
+    Other,  // a directory, a FIFO, a device
+  };
+  Kind kind;
+  struct stat info {};  // for `Regular` and `Other`
+};
+NamedFile LookUp(const std::string& path);
 
 }  // namespace dravlo::platform

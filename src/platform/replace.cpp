@@ -86,15 +86,15 @@ ReplaceFailure Replacement::OpenDirectory(const std::string& target) {
 
 // Gives the temporary file the old one's owner, group, permission bits and extended
 // attributes; false when one of them cannot be given.
-bool Replacement::CarryIdentity(const struct stat& oldInfo) {
+bool Replacement::CarryIdentity() {
   const int fd = temporary_.File().Fd();
   struct stat made {};
   if (fstat(fd, &made) != 0) return false;
   // The owner first: changing it clears the set-user-ID and set-group-ID bits.
-  if ((made.st_uid != oldInfo.st_uid || made.st_gid != oldInfo.st_gid) &&
-      fchown(fd, oldInfo.st_uid, oldInfo.st_gid) != 0)
+  if ((made.st_uid != oldInfo_.st_uid || made.st_gid != oldInfo_.st_gid) &&
+      fchown(fd, oldInfo_.st_uid, oldInfo_.st_gid) != 0)
     return false;
-  if (fchmod(fd, oldInfo.st_mode & 07777) != 0) return false;
+  if (fchmod(fd, oldInfo_.st_mode & 07777) != 0) return false;
   return CopyAttributes(old_->Fd(), fd);
 }
 
@@ -126,7 +126,7 @@ ReplaceFailure Replacement::PrepareOver(const LockedFile& old, NameGuard guard) 
   if (oldInfo_.st_nlink > 1) return KeepOldBytes();
   if (SysError error = temporary_.Create(directory_.Fd()))
     return Failed(ReplaceStep::Create, error);
-  if (!CarryIdentity(oldInfo_)) {
+  if (!CarryIdentity()) {
     temporary_.Discard();
     return KeepOldBytes();
   }

@@ -78,7 +78,7 @@ class Replacement {
   ReplaceFailure OpenDirectory(const std::string& target);
   ReplaceFailure KeepOldBytes();
   bool NameLeadsToOld() const;
-  bool CarryIdentity(const struct stat& oldInfo);
+  bool CarryIdentity();
   ReplaceFailure WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
   ReplaceFailure FinishByRename(std::span<const std::uint8_t> data);
   ReplaceFailure FinishInPlace(std::span<const std::uint8_t> data);

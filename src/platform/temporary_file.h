@@ -48,7 +48,6 @@ class TemporaryFile {
 
   [[nodiscard]] SysError Create(int directoryFd);
   const FileHandle& File() const { return file_; }
-  const std::string& Name() const { return name_; }
 
   // Closes the descriptor; the error of a failing close.
   [[nodiscard]] SysError Close();
