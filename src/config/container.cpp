@@ -1,22 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "config/container.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace dravlo::config {
 namespace {
-
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 struct OlderVersion {
   std::uint64_t size;
@@ -29,9 +20,15 @@ constexpr OlderVersion kOlderVersions[] = {
 }  // namespace
 
 std::uint32_t CrcRegister(std::span<const std::uint8_t> bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) crc = (crc >> 8) ^ kCrcTable[(crc ^ b) & 0xFF];
-  return crc;
+  // zlib gives the usual CRC-32 (register started at all ones and inverted at the end), as a
+  // uLong of 64 bits here: the register is its complement taken in 32 bits.
+  uLong crc = crc32(0L, nullptr, 0);
+  for (std::span<const std::uint8_t> rest = bytes; !rest.empty();) {
+    const std::size_t piece = std::min<std::size_t>(rest.size(), UINT_MAX);
+    crc = crc32(crc, rest.data(), static_cast<uInt>(piece));
+    rest = rest.subspan(piece);
+  }
+  return ~static_cast<std::uint32_t>(crc);
 }
 
 std::uint32_t ComputeCheck(const ConfigRecord& record) {
