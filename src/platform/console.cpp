@@ -19,15 +19,15 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 
 }  // namespace
 
-Console::Console(int fd, bool utf8, bool interactive)
-    : fd_(fd), utf8_(utf8), interactive_(interactive) {}
+Console::Console(int fd, bool utf8, bool interactive, bool closed)
+    : fd_(fd), closed_(closed), utf8_(utf8), interactive_(interactive) {}
 
 Console::~Console() {
   Flush();
 }
 
-Console Console::ForStandardOutput() {
-  return Console(STDOUT_FILENO, LocaleIsUtf8(), isatty(STDOUT_FILENO) == 1);
+Console Console::ForStandardOutput(const StandardStreams& streams) {
+  return Console(STDOUT_FILENO, LocaleIsUtf8(), isatty(STDOUT_FILENO) == 1, streams.outputClosed);
 }
 
 void Console::Write(std::string_view bytes) {
@@ -59,6 +59,10 @@ void Console::Flush() {
     captured_.append(pending_);
     pending_.clear();
     return;
+  }
+  if (closed_ && !pending_.empty()) {
+    pending_.clear();
+    EndWithIoError(EBADF);
   }
   std::string_view rest = pending_;
   while (!rest.empty()) {

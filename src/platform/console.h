@@ -11,18 +11,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/standard_streams.h"
+
 namespace dravlo::platform {
 
 class Console {
  public:
-  // `fd` < 0 keeps everything in `Captured()` (for tests); `utf8` converts code-page text.
-  Console(int fd, bool utf8, bool interactive);
+  // `fd` < 0 keeps everything in `Captured()` (for tests); `utf8` converts code-page text;
+  // `closed`: every write fails as on a closed descriptor.
+  Console(int fd, bool utf8, bool interactive, bool closed = false);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
   // Standard output, UTF-8 when the locale's character set is, interactive when a terminal.
-  static Console ForStandardOutput();
+  // A standard output that was closed when the run started fails as a closed one (EBADF),
+  // though /dev/null now stands in its place.
+  static Console ForStandardOutput(const StandardStreams& streams);
 
   void Write(std::string_view bytes);         // bytes as they are (names, messages)
   void WriteCodePage(std::string_view text);  // code page 865 text, converted on UTF-8
@@ -35,6 +40,7 @@ class Console {
 
  private:
   int fd_;
+  bool closed_ = false;
   bool utf8_;
   bool interactive_;
   std::string pending_;

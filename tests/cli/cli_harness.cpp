@@ -125,6 +125,7 @@ CliTest::Started CliTest::Start(const std::vector<std::string>& arguments,
                    static_cast<rlim_t>(options.addressSpaceLimit)};
       setrlimit(RLIMIT_AS, &limit);
     }
+    for (int fd : options.closedDescriptors) close(fd);
     execve(argvPointers[0], argvPointers.data(), envPointers.data());
     _exit(127);
   }

@@ -26,7 +26,8 @@ struct RunOptions {
   // A command the binary runs under (strace, setpriv ...): its full path first, then its
   // arguments; the binary and its arguments follow.
   std::vector<std::string> wrapper;
-  long addressSpaceLimit = -1;  // RLIMIT_AS in bytes
+  long addressSpaceLimit = -1;         // RLIMIT_AS in bytes
+  std::vector<int> closedDescriptors;  // of 0, 1 and 2: closed when the binary starts
 };
 
 // Whether the tests were built with the address sanitizer, whose shadow memory does not fit

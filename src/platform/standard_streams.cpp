@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "platform/standard_streams.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace dravlo::platform {
+namespace {
+
+bool IsClosed(int fd) {
+  return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
+}
+
+// Puts /dev/null on the closed descriptor `fd`; 0, or the errno.
+int OpenNullOn(int fd) {
+  const int null = open("/dev/null", O_RDWR | O_NOCTTY);
+  if (null < 0) return errno;
+  if (null == fd) return 0;  // the lowest free descriptor, as the lower ones are open
+  const int error = dup2(null, fd) == fd ? 0 : errno;
+  close(null);
+  return error;
+}
+
+}  // namespace
+
+StandardStreams OpenClosedStandardStreams() noexcept {
+  StandardStreams streams;
+  bool* closed[] = {&streams.inputClosed, &streams.outputClosed, &streams.errorClosed};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (!IsClosed(fd)) continue;
+    *closed[fd] = true;
+    if (const int error = OpenNullOn(fd); error != 0 && streams.error == 0) streams.error = error;
+  }
+  return streams;
+}
+
+}  // namespace dravlo::platform

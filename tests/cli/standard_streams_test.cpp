@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// The built binary started with standard input, output or error closed, as cron jobs and
+// daemons start programs: no file the run opens may take one of their places.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_harness.h"
+#include "support/config_builder.h"
+
+namespace dravlo::testing {
+namespace {
+
+class StandardStreamsTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
+    WriteFile("CORVANE.CFG", old_);
+    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+  }
+  std::string old_;
+};
+
+TEST_F(StandardStreamsTest, AConsoleFailingAfterTheConfigurationIsOpenNeverWritesIntoIt) {
+  // The console is a file that may grow only past the banner and the "Reading" line: the next
+  // line fails with EFBIG while the configuration is open for its save. Its report must not
+  // land in the configuration, whichever standard descriptor was closed.
+  const std::size_t fits = BannerBytes().size() + kReading.size() + 4;
+  for (int closed : {0, 1, 2}) {
+    SCOPED_TRACE("descriptor " + std::to_string(closed) + " closed");
+    WriteFile("CORVANE.CFG", old_);
+    RunOptions options;
+    options.closedDescriptors = {closed};
+    options.stdoutPath = PathOf("console").string();
+    options.fileSizeLimit = static_cast<long>(fits);
+    RunResult result = Run({"I"}, options);
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_) << "the configuration was written into";
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "console"}));
+    if (closed == 1) {
+      // A closed standard output fails as one: nothing was written.
+      EXPECT_EQ(result.exitCode, 9);
+      EXPECT_EQ(ReadFile("console"), "");
+    } else {
+      EXPECT_EQ(result.exitCode, 27);
+      EXPECT_EQ(ReadFile("console"), (BannerBytes() + kReading + kImporting).substr(0, fits));
+    }
+    if (closed == 0) {
+      EXPECT_EQ(result.errors, "dravlo: I/O error 27: File too large\n");
+    }
+  }
+}
+
+TEST_F(StandardStreamsTest, AClosedStandardOutputStillFailsTheConsole) {
+  RunOptions options;
+  options.closedDescriptors = {1};
+  RunResult result = Run({"E"}, options);
+  EXPECT_EQ(result.exitCode, 9);
+  EXPECT_EQ(result.errors, "dravlo: I/O error 9: Bad file descriptor\n");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+}
+
+TEST_F(StandardStreamsTest, ARunWithClosedInputAndErrorWorksAsUsual) {
+  RunOptions options;
+  options.closedDescriptors = {0, 2};
+  RunResult result = Run({"I"}, options);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, BannerBytes() + kReading + kImportingOneLine + kWriting + "\r\n");
+  EXPECT_EQ(ReadFile("CORVANE.CFG"), BytesOf(ConfigBuilder().Byte(333, 31).Build()));
+}
+
+}  // namespace
+}  // namespace dravlo::testing
