@@ -23,7 +23,7 @@ cmake --install "$work/build"
 
 [ -x "$work/prefix/bin/dravlo" ] || fail "bin/dravlo not installed"
 [ -f "$work/prefix/share/man/man1/dravlo.1" ] || fail "share/man/man1/dravlo.1 not installed"
-for file in README.md KEYWORDS.md CHANGELOG.md LICENSE examples/CORVANE.CFG \
+for file in README.md KEYWORDS.md GUARANTEES.md CHANGELOG.md LICENSE examples/CORVANE.CFG \
     contrib/git/dravlo-textconv contrib/git/gitattributes; do
   [ -f "$work/prefix/share/doc/dravlo/$file" ] || fail "share/doc/dravlo/$file not installed"
 done

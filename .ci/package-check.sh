@@ -4,14 +4,31 @@
 # - shows the package's control fields and files and checks that every installed file is there;
 # - unpacks it into a scratch root with dpkg -x and runs the installed dravlo and git filter once;
 # - runs the hardening check on the installed binary;
-# - checks that the tarball holds exactly the tracked files, and that the binary builds from it
-#   with the README's first command when neither GoogleTest nor Google Benchmark can be found,
-#   while the test build then stops at configure time with a clear message.
+# - checks that the tarball holds exactly the tracked files, though untracked ones (a
+#   configuration, an object file, a folder) lie in the tree while it is made, and that the
+#   binary builds from it with the README's first command when neither GoogleTest nor Google
+#   Benchmark can be found, while the test build then stops at configure time with a clear
+#   message.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# Untracked files in the tree while the tarball is made (a user's configuration, a stray object
+# file, a folder of notes); none of them may go in. Only the ones made here are removed.
+made=()
+cleanup() {
+  rm -rf "$work"
+  if [ ${#made[@]} -gt 0 ]; then rm -rf "${made[@]}"; fi
+}
+trap cleanup EXIT
+for path in PACKAGE-CHECK-PASSWORDS.CFG src/package-check-stray.o package-check-notes; do
+  [ -e "$path" ] && continue
+  made+=("$path")
+  case "$path" in
+    *.*) echo "untracked, never in the tarball" >"$path" ;;
+    *) mkdir "$path" && echo "untracked, never in the tarball" >"$path/notes.txt" ;;
+  esac
+done
 
 fail() {
   echo "package check: $*" >&2
@@ -49,6 +66,7 @@ doc="$root/usr/share/doc/dravlo"
 for file in usr/bin/dravlo usr/share/man/man1/dravlo.1 \
     usr/share/bash-completion/completions/dravlo \
     usr/share/doc/dravlo/README.md usr/share/doc/dravlo/KEYWORDS.md \
+    usr/share/doc/dravlo/GUARANTEES.md \
     usr/share/doc/dravlo/CHANGELOG.md usr/share/doc/dravlo/LICENSE \
     usr/share/doc/dravlo/examples/CORVANE.CFG usr/share/doc/dravlo/examples/colours-and-modem.txt \
     usr/share/doc/dravlo/examples/README.md \
@@ -82,11 +100,14 @@ echo "--- hardening of the installed dravlo"
 echo "--- $tarball"
 tar -tzf "$tarball" | sed -n "s|^dravlo-$version/||p" | grep -v '/$' | grep -v '^$' | sort >"$work/tarball.list"
 git ls-files | sort >"$work/tracked.list"
+for file in "${made[@]}"; do
+  grep -q "^$file" "$work/tarball.list" && fail "the untracked $file went into the tarball"
+done
 if ! cmp -s "$work/tracked.list" "$work/tarball.list"; then
   diff "$work/tracked.list" "$work/tarball.list" || true
   fail "the source tarball does not hold exactly the tracked files (< tracked only, > tarball only)"
 fi
-echo "$(wc -l <"$work/tarball.list") files, exactly the tracked ones"
+echo "$(wc -l <"$work/tarball.list") files, exactly the tracked ones (untracked ones lay beside them: ${made[*]})"
 tar -xzf "$tarball" -C "$work"
 (
   cd "$work/dravlo-$version"

@@ -32,18 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "git, bash-completion")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")
-# What .gitignore keeps out of git stays out of the tarball, and so does git's own data.
-set(source_dir_pattern "${PROJECT_SOURCE_DIR}")
-foreach(special "\\" "." "+" "*" "?" "^" "$" "(" ")" "[" "]" "|")
-  string(REPLACE "${special}" "\\${special}" source_dir_pattern "${source_dir_pattern}")
-endforeach()
-set(CPACK_SOURCE_IGNORE_FILES
-    "^${source_dir_pattern}/\\.git$"
-    "^${source_dir_pattern}/\\.git/"
-    "^${source_dir_pattern}/build/"
-    "^${source_dir_pattern}/CONFIG\\.TXT$"
-    "\\.swp$")
-
-# The patterns reach CPack as written here.
+# The tarball holds exactly the files git tracks: cmake/CPackProjectConfig.cmake.in packs a
+# copy of them (cmake/SourceTree.cmake) instead of the source directory.
+# The values reach CPack as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)
