@@ -7,27 +7,36 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 namespace dravlo::platform {
 namespace {
 
-constexpr char kPrefix[] = ".dravlo-";
 constexpr std::size_t kRandomLength = 6;
-constexpr std::size_t kNameLength = sizeof kPrefix - 1 + kRandomLength;
+// ".dravlo-XXXXXX" beside a file it is to replace, "dravlo-XXXXXX.txt" for a text to edit.
+constexpr std::string_view kHiddenPrefix = ".dravlo-";
+constexpr std::string_view kTextPrefix = "dravlo-";
+constexpr std::string_view kTextSuffix = ".txt";
+constexpr std::size_t kLongestName = kTextPrefix.size() + kRandomLength + kTextSuffix.size();
 constexpr int kCreateAttempts = 100;
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// What a signal handler needs to remove the temporary file: its directory and its name. Written
-// only with the cleaned signals blocked, so a handler never sees it half-filled.
+// What a signal handler needs to remove a temporary file: its directory and its name. Written
+// only with the cleaned signals blocked, so a handler never sees one half-filled. Two at most
+// at a time: an edit's text and the new configuration beside the old one.
 struct Slot {
   volatile std::sig_atomic_t armed = 0;
   int directoryFd = -1;
-  char name[kNameLength + 1] = {};
+  char name[kLongestName + 1] = {};
 };
-Slot slot;
+constexpr int kSlotCount = 2;
+Slot slots[kSlotCount];
+
+using NameBuffer = char[kLongestName + 1];
 
 void CleanUpAndReraise(int signal) {
   RemoveTemporaryFile();
@@ -36,7 +45,7 @@ void CleanUpAndReraise(int signal) {
   raise(signal);
 }
 
-void RandomName(char (&name)[kNameLength + 1]) {
+void RandomName(TemporaryName style, NameBuffer& name) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[kRandomLength];
@@ -51,10 +60,32 @@ void RandomName(char (&name)[kNameLength + 1]) {
       byte = static_cast<unsigned char>(seed >> 56);
     }
   }
-  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
-  for (std::size_t i = 0; i < kRandomLength; ++i)
-    name[sizeof kPrefix - 1 + i] = kAlphabet[random[i] % (sizeof kAlphabet - 1)];
-  name[kNameLength] = '\0';
+  const std::string_view prefix = style == TemporaryName::Hidden ? kHiddenPrefix : kTextPrefix;
+  const std::string_view suffix = style == TemporaryName::Hidden ? "" : kTextSuffix;
+  char* at = std::copy(prefix.begin(), prefix.end(), name);
+  for (unsigned char byte : random) *at++ = kAlphabet[byte % (sizeof kAlphabet - 1)];
+  at = std::copy(suffix.begin(), suffix.end(), at);
+  *at = '\0';
+}
+
+// Registers `name` in `directoryFd` in a free slot; the slot's number, or -1 when both are
+// taken. Called with the cleaned signals blocked.
+int Register(int directoryFd, const char* name) {
+  for (int index = 0; index < kSlotCount; ++index) {
+    Slot& slot = slots[index];
+    if (slot.armed != 0) continue;
+    slot.directoryFd = directoryFd;
+    const std::size_t length = std::min(std::strlen(name), kLongestName);
+    std::memcpy(slot.name, name, length);
+    slot.name[length] = '\0';
+    slot.armed = 1;
+    return index;
+  }
+  return -1;
+}
+
+void Unregister(int index) {
+  if (index >= 0) slots[index].armed = 0;
 }
 
 }  // namespace
@@ -86,34 +117,59 @@ void InstallSignalHandling() {
 }
 
 void RemoveTemporaryFile() noexcept {
-  if (slot.armed == 0) return;
-  slot.armed = 0;
-  unlinkat(slot.directoryFd, slot.name, 0);
+  for (Slot& slot : slots) {
+    if (slot.armed == 0) continue;
+    slot.armed = 0;
+    unlinkat(slot.directoryFd, slot.name, 0);
+  }
 }
 
 TemporaryFile::~TemporaryFile() {
   Discard();
 }
 
-SysError TemporaryFile::Create(int directoryFd) {
+SysError TemporaryFile::Create(int directoryFd, TemporaryName style) {
   directoryFd_ = directoryFd;
+  style_ = style;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-    CleanedSignalsBlocked blocked;
-    char name[kNameLength + 1];
-    RandomName(name);
-    const int fd = openat(directoryFd, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return {errno};
+    NameBuffer name;
+    RandomName(style, name);
+    if (SysError error = CreateNamed(name)) {
+      if (error.number == EEXIST) continue;
+      return error;
     }
-    file_ = FileHandle(fd);
-    name_ = name;
-    slot.directoryFd = directoryFd;
-    std::memcpy(slot.name, name, sizeof name);
-    slot.armed = 1;
     return kSucceeded;
   }
   return {EEXIST};
+}
+
+SysError TemporaryFile::CreateNamed(const char* name) {
+  CleanedSignalsBlocked blocked;
+  const int fd = openat(directoryFd_, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return {errno};
+  const int index = Register(directoryFd_, name);
+  if (index < 0) {
+    // No slot left: a file no signal could remove is not made.
+    close(fd);
+    unlinkat(directoryFd_, name, 0);
+    return {EMFILE};
+  }
+  file_ = FileHandle(fd);
+  name_ = name;
+  slot_ = index;
+  return kSucceeded;
+}
+
+SysError TemporaryFile::Recreate() {
+  if (name_.empty()) return {ENOENT};
+  const std::string name = name_;
+  Discard();
+  // The same name again, unless someone has taken it meanwhile (a shared /tmp).
+  if (SysError error = CreateNamed(name.c_str())) {
+    if (error.number != EEXIST) return error;
+    return Create(directoryFd_, style_);
+  }
+  return kSucceeded;
 }
 
 SysError TemporaryFile::Close() {
@@ -123,7 +179,8 @@ SysError TemporaryFile::Close() {
 SysError TemporaryFile::RenameOver(const std::string& target) {
   CleanedSignalsBlocked blocked;
   if (renameat(directoryFd_, name_.c_str(), directoryFd_, target.c_str()) != 0) return {errno};
-  slot.armed = 0;
+  Unregister(slot_);
+  slot_ = -1;
   name_.clear();
   return kSucceeded;
 }
@@ -133,7 +190,8 @@ void TemporaryFile::Discard() noexcept {
   if (name_.empty()) return;
   CleanedSignalsBlocked blocked;
   unlinkat(directoryFd_, name_.c_str(), 0);
-  slot.armed = 0;
+  Unregister(slot_);
+  slot_ = -1;
   name_.clear();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The one temporary file a run may have at a time (the new configuration or the new text file
-// before it is renamed into place), registered where the signal handlers and the console's early
-// exit can remove it.
+// The temporary files of a run (the new configuration or the new text file before it is renamed
+// into place, and an edit's text), registered where the signal handlers and the console's early
+// exit can remove them; two may be registered at a time.
 //
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the registered file with async-signal-safe calls
 // only and then end the process by that same signal, so its parent sees the usual status. A
@@ -20,7 +20,7 @@ namespace dravlo::platform {
 
 void InstallSignalHandling();
 
-// Removes the registered temporary file, if any; safe to call from a signal handler or right
+// Removes the registered temporary files, if any; safe to call from a signal handler or right
 // before `_Exit`.
 void RemoveTemporaryFile() noexcept;
 
@@ -37,8 +37,12 @@ class CleanedSignalsBlocked {
   sigset_t previous_;
 };
 
-// A new file with a short random name of fixed length (".dravlo-XXXXXX") in the directory open
-// at `directoryFd`, registered from its creation until it is renamed into place or removed.
+// How a temporary file is named: hidden beside the file it is to replace (".dravlo-XXXXXX"), or
+// as a text for the user's editor ("dravlo-XXXXXX.txt").
+enum class TemporaryName { Hidden, Text };
+
+// A new file (mode 0600) with a short random name of fixed length in the directory open at
+// `directoryFd`, registered from its creation until it is renamed into place or removed.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -46,8 +50,12 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  [[nodiscard]] SysError Create(int directoryFd);
+  [[nodiscard]] SysError Create(int directoryFd, TemporaryName style = TemporaryName::Hidden);
+  // Removes whatever stands under the name now and makes a new empty file there (a new name
+  // when someone else has taken the old one meanwhile).
+  [[nodiscard]] SysError Recreate();
   const FileHandle& File() const { return file_; }
+  const std::string& Name() const { return name_; }
 
   // Closes the descriptor; the error of a failing close.
   [[nodiscard]] SysError Close();
@@ -57,7 +65,11 @@ class TemporaryFile {
   void Discard() noexcept;
 
  private:
+  SysError CreateNamed(const char* name);
+
   int directoryFd_ = -1;
+  TemporaryName style_ = TemporaryName::Hidden;
+  int slot_ = -1;
   FileHandle file_;
   std::string name_;
 };

@@ -79,4 +79,26 @@ std::string ExportText(const config::ConfigRecord& record, std::string_view conf
   return out;
 }
 
+std::vector<SettingChange> SettingChanges(const config::ConfigRecord& before,
+                                          const config::ConfigRecord& after) {
+  std::vector<SettingChange> changes;
+  std::string was;
+  std::string now;
+  for (const config::Section* section : config::Sections()) {
+    for (const config::Row& line : section->rows) {
+      for (int element = 0; element < line.elements; ++element) {
+        was.clear();
+        now.clear();
+        config::AppendValueText(before, line, element, was);
+        config::AppendValueText(after, line, element, now);
+        if (was == now) continue;
+        const std::string_view keyword = KeywordText(line.keyword + element);
+        changes.push_back({line.keyword + element, std::string(keyword).append(was),
+                           std::string(keyword).append(now)});
+      }
+    }
+  }
+  return changes;
+}
+
 }  // namespace dravlo::textfile

@@ -4,9 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/record.h"
 #include "platform/clock.h"
+#include "textfile/edit_lines.h"
 
 namespace dravlo::textfile {
 
@@ -14,5 +16,10 @@ namespace dravlo::textfile {
 // sections, and the closing empty line.
 std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
                        std::string_view textName, const platform::Date& date);
+
+// The settings whose export line differs between `before` and `after`, in export order, with
+// both lines.
+std::vector<SettingChange> SettingChanges(const config::ConfigRecord& before,
+                                          const config::ConfigRecord& after);
 
 }  // namespace dravlo::textfile
