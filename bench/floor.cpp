@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// The floor of a whole run: the system calls of an export or an import done by hand, with no
+// parsing, no formatting and no check value, linked like dravlo. What a run takes beyond this
+// program is its own work. Both take the same lock, check that the name still leads to the
+// locked file, read the same files, write a temporary file with the old file's mode and
+// attributes, sync it, read it back, rename it over the old one and (the import) sync the
+// directory, with the same signals caught and held.
+//
+//   dravlo_floor E CONFIG TEXT   the export's calls: TEXT (an existing file) gets as many bytes
+//                                as it holds, from the configuration's
+//   dravlo_floor I CONFIG TEXT   the import's calls: TEXT is read to its end, CONFIG is written
+//                                back with the bytes it holds
+//
+// Exit code 0 when every call succeeded, else 1 with the failing step on standard error.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr std::size_t kConfigSize = 16777;
+constexpr std::size_t kLargestText = 1 << 20;
+
+char block[kConfigSize];
+char text[kLargestText];
+char back[kLargestText];
+char temporaryName[] = ".floor-XXXXXX";
+
+[[noreturn]] void Fail(const char* step) {
+  std::fprintf(stderr, "dravlo_floor: %s: %s\n", step, std::strerror(errno));
+  std::exit(1);
+}
+
+void Check(bool ok, const char* step) {
+  if (!ok) Fail(step);
+}
+
+void Say(const char* line) {
+  Check(write(STDOUT_FILENO, line, std::strlen(line)) >= 0, "console");
+}
+
+void OnSignal(int signal) {
+  unlink(temporaryName);
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void CatchSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    Check(sigaction(s, &action, nullptr) == 0, "sigaction");
+}
+
+sigset_t Held() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
+  return set;
+}
+
+// Opens `name`, locks it and checks that the name still leads to the locked file.
+int OpenLocked(const char* name, int access, int lock, struct stat& info) {
+  const int fd = open(name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  Check(fd >= 0, "open");
+  Check(fstat(fd, &info) == 0 && S_ISREG(info.st_mode), "fstat");
+  Check(flock(fd, lock | LOCK_NB) == 0, "flock");
+  Check(fstat(fd, &info) == 0, "fstat after the lock");
+  struct stat named {};
+  Check(stat(name, &named) == 0 && named.st_ino == info.st_ino, "stat of the name");
+  return fd;
+}
+
+// The temporary file beside `name` in the open directory `dir`, given `old`'s mode and
+// attributes, written, synced, read back and renamed over `name`.
+void Replace(int dir, const char* name, int oldFd, const struct stat& old, const char* bytes,
+             std::size_t size, bool syncDirectory) {
+  const sigset_t held = Held();
+  sigset_t previous;
+  unsigned char random[6];
+  Check(getrandom(random, sizeof random, GRND_NONBLOCK) == sizeof random, "getrandom");
+  for (int i = 0; i < 6; ++i) temporaryName[7 + i] = static_cast<char>('a' + random[i] % 26);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  const int fd = openat(dir, temporaryName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  Check(fd >= 0, "create");
+  struct stat made {};
+  Check(fstat(fd, &made) == 0, "fstat of the temporary file");
+  Check(fchmod(fd, old.st_mode & 07777) == 0, "fchmod");
+  Check(flistxattr(oldFd, nullptr, 0) >= 0 || errno == ENOTSUP, "flistxattr");
+  Check(pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size), "pwrite");
+  Check(fsync(fd) == 0, "fsync");
+  struct stat written {};
+  Check(fstat(fd, &written) == 0 && static_cast<std::size_t>(written.st_size) == size, "fstat");
+  Check(pread(fd, back, size, 0) == static_cast<ssize_t>(size), "read back");
+  Check(std::memcmp(back, bytes, size) == 0, "compare");
+  Check(close(fd) == 0, "close");
+  struct stat named {};
+  Check(fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == old.st_ino,
+        "name check");
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  Check(renameat(dir, temporaryName, dir, name) == 0, "rename");
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (syncDirectory) Check(fsync(dir) == 0, "fsync of the directory");
+}
+
+// Reads the configuration under a lock of kind `lock`; returns its descriptor.
+int ReadConfig(const char* name, int access, int lock, struct stat& info) {
+  Say("Reading   : CONFIG\r\n");
+  const int fd = OpenLocked(name, access, lock, info);
+  Check(static_cast<std::size_t>(info.st_size) == kConfigSize, "size");
+  Check(pread(fd, block, kConfigSize, 0) == static_cast<ssize_t>(kConfigSize), "read");
+  return fd;
+}
+
+void Export(const char* configName, const char* textName) {
+  struct stat configInfo {};
+  const int config = ReadConfig(configName, O_RDONLY, LOCK_SH, configInfo);
+  Check(close(config) == 0, "close");
+  struct stat old {};
+  const int oldText = OpenLocked(textName, O_RDWR, LOCK_EX, old);
+  const std::size_t size = static_cast<std::size_t>(old.st_size);
+  Check(size <= kLargestText, "text size");
+  for (std::size_t i = 0; i < size; ++i) text[i] = block[i % kConfigSize];
+  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(dir >= 0, "open the directory");
+  Say("Exporting : TEXT\r\n");
+  Replace(dir, textName, oldText, old, text, size, false);
+  Check(close(oldText) == 0 && close(dir) == 0, "close");
+}
+
+void Import(const char* configName, const char* textName) {
+  struct stat configInfo {};
+  const int config = ReadConfig(configName, O_RDWR, LOCK_EX, configInfo);
+  const int textFd = open(textName, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  Check(textFd >= 0, "open the text file");
+  struct stat textInfo {};
+  Check(fstat(textFd, &textInfo) == 0 && !S_ISDIR(textInfo.st_mode), "fstat of the text file");
+  Say("Importing : TEXT      ");
+  while (true) {
+    const ssize_t got = read(textFd, text, 65536);
+    Check(got >= 0, "read the text file");
+    if (got == 0) break;
+  }
+  Check(close(textFd) == 0, "close");
+  Say("\b\b\b\b    \r\n");
+  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(dir >= 0, "open the directory");
+  Say("Writing   : CONFIG\r\n");
+  Replace(dir, configName, config, configInfo, block, kConfigSize, true);
+  Check(close(config) == 0 && close(dir) == 0, "close");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4 || (argv[1][0] != 'E' && argv[1][0] != 'I')) {
+    std::fprintf(stderr, "usage: dravlo_floor E|I CONFIG TEXT (both in this directory)\n");
+    return 2;
+  }
+  CatchSignals();
+  Say("\r\nDRAVLO\r\n");
+  if (argv[1][0] == 'E') {
+    Export(argv[2], argv[3]);
+  } else {
+    Import(argv[2], argv[3]);
+  }
+  Say("\r\n");
+  return 0;
+}

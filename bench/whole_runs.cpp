@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+// Times whole processes against a floor, interleaved: each round runs the floor and every other
+// command once, in an order that alternates from round to round, so that a machine that slows
+// down or speeds up meanwhile affects them alike. A run's time is from its spawn to its exit,
+// with standard output and standard error on /dev/null. Prints each command's median and
+// fastest time and the median over the rounds of its time divided by the floor's in the same
+// round.
+//
+//   whole_runs ROUNDS WARMUP -- FLOOR ARGS... -- COMMAND ARGS... [-- COMMAND ARGS...]
+//
+// Exit code 1 when a run does not exit with 0 (its command is named), 2 on a bad command line.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Command = std::vector<char*>;  // null-terminated
+
+double Now() {
+  timespec at{};
+  clock_gettime(CLOCK_MONOTONIC, &at);
+  return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
+}
+
+std::string Shown(const Command& command) {
+  std::string shown;
+  for (char* word : command) {
+    if (word == nullptr) break;
+    if (shown.empty()) {
+      const std::string_view program = word;  // without its directory
+      shown = program.substr(program.rfind('/') + 1);
+    } else {
+      shown += ' ';
+      shown += word;
+    }
+  }
+  return shown;
+}
+
+// Seconds from the spawn of `command` to its exit.
+double TimeOne(const Command& command, const posix_spawn_file_actions_t& actions) {
+  const double start = Now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, command[0], &actions, nullptr, command.data(), environ) != 0) {
+    std::fprintf(stderr, "whole_runs: cannot run %s\n", command[0]);
+    std::exit(1);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  const double took = Now() - start;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "whole_runs: %s failed (status %d)\n", Shown(command).c_str(), status);
+    std::exit(1);
+  }
+  return took;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || std::string_view(argv[3]) != "--") {
+    std::fprintf(stderr,
+                 "usage: whole_runs ROUNDS WARMUP -- FLOOR ARGS... -- COMMAND ARGS... [-- ...]\n");
+    return 2;
+  }
+  const int rounds = std::atoi(argv[1]);
+  const int warmup = std::atoi(argv[2]);
+  std::vector<Command> commands;
+  for (int i = 3; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--") {
+      commands.emplace_back();
+      continue;
+    }
+    commands.back().push_back(argv[i]);
+  }
+  for (Command& command : commands) {
+    if (command.empty()) {
+      std::fprintf(stderr, "whole_runs: an empty command\n");
+      return 2;
+    }
+    command.push_back(nullptr);
+  }
+  if (rounds < 1 || commands.size() < 2) return 2;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+  const std::size_t n = commands.size();
+  std::vector<std::vector<double>> times(n);
+  std::vector<std::vector<double>> ratios(n);
+  std::vector<double> round(n);
+  for (int r = -warmup; r < rounds; ++r) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = r % 2 == 0 ? k : n - 1 - k;
+      round[i] = TimeOne(commands[i], actions);
+    }
+    if (r < 0) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      times[i].push_back(round[i]);
+      ratios[i].push_back(round[i] / round[0]);
+    }
+  }
+
+  std::printf("%d rounds (after %d warm-up rounds)    median     fastest   median ratio\n", rounds,
+              warmup);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::printf("  %-38s %7.3f ms  %7.3f ms  %6.3f\n", Shown(commands[i]).c_str(),
+                Median(times[i]) * 1e3, *std::min_element(times[i].begin(), times[i].end()) * 1e3,
+                Median(ratios[i]));
+  }
+  return 0;
+}
