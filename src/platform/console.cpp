@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/console.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
+#include <initializer_list>
 
 #include "platform/io_error.h"
 #include "text/codepage.h"
@@ -27,7 +25,8 @@ Console::~Console() {
 }
 
 Console Console::ForStandardOutput(const StandardStreams& streams) {
-  return Console(STDOUT_FILENO, LocaleIsUtf8(), isatty(STDOUT_FILENO) == 1, streams.outputClosed);
+  return Console(STDOUT_FILENO, EnvironmentIsUtf8(), isatty(STDOUT_FILENO) == 1,
+                 streams.outputClosed);
 }
 
 void Console::Write(std::string_view bytes) {
@@ -78,13 +77,22 @@ void Console::Flush() {
   pending_.clear();
 }
 
-bool LocaleIsUtf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const char* codeset = nl_langinfo(CODESET);
-  bool utf8 = codeset != nullptr &&
-              (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-  std::setlocale(LC_CTYPE, "C");  // nothing else may depend on the locale
-  return utf8;
+bool NamesUtf8(std::string_view locale) {
+  locale = locale.substr(0, locale.find('@'));  // the modifier comes last
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string charset(locale.substr(dot + 1));
+  for (char& c : charset)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return charset == "utf-8" || charset == "utf8";
+}
+
+bool EnvironmentIsUtf8() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return NamesUtf8(value);
+  }
+  return false;
 }
 
 }  // namespace dravlo::platform

@@ -24,9 +24,9 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Standard output, UTF-8 when the locale's character set is, interactive when a terminal.
-  // A standard output that was closed when the run started fails as a closed one (EBADF),
-  // though /dev/null now stands in its place.
+  // Standard output, UTF-8 when the environment names a UTF-8 character set, interactive when a
+  // terminal. A standard output that was closed when the run started fails as a closed one
+  // (EBADF), though /dev/null now stands in its place.
   static Console ForStandardOutput(const StandardStreams& streams);
 
   void Write(std::string_view bytes);         // bytes as they are (names, messages)
@@ -47,7 +47,14 @@ class Console {
   std::string captured_;
 };
 
-// Whether the locale (LC_ALL, LC_CTYPE, LANG) uses UTF-8.
-bool LocaleIsUtf8();
+// Whether a locale name (`language_TERRITORY.charset@modifier`) names the UTF-8 character set:
+// `UTF-8` or `utf8` in any case.
+bool NamesUtf8(std::string_view locale);
+
+// Whether the console's character set is UTF-8: the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty names it. Only the name counts, the locale is never loaded (which costs a
+// dozen system calls at every start): a UTF-8 locale that is not installed is still what the
+// terminal shows.
+bool EnvironmentIsUtf8();
 
 }  // namespace dravlo::platform

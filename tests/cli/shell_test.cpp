@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include <string>
 #include <tuple>
@@ -103,19 +102,10 @@ std::string Utf8BannerBytes() {
   return banner;
 }
 
-std::string InstalledUtf8Locale() {
-  for (const char* name : {"C.UTF-8", "en_US.UTF-8"}) {
-    if (locale_t locale = newlocale(LC_CTYPE_MASK, name, locale_t{}); locale != locale_t{}) {
-      freelocale(locale);
-      return name;
-    }
-  }
-  return "";
-}
-
+// The character set is taken from the locale's name: a UTF-8 locale that is not installed is
+// still what the terminal shows.
 TEST_F(ShellTest, AUtf8LocaleShowsTheBannerCharactersAsUnicode) {
-  const std::string utf8 = InstalledUtf8Locale();
-  if (utf8.empty()) GTEST_SKIP() << "no UTF-8 locale installed";
+  const std::string utf8 = "C.UTF-8";
   struct Case {
     std::vector<std::pair<std::string, std::string>> environment;
     bool unicode;
@@ -125,7 +115,8 @@ TEST_F(ShellTest, AUtf8LocaleShowsTheBannerCharactersAsUnicode) {
       {{{"LC_ALL", ""}, {"LANG", utf8}}, true},
       {{{"LC_ALL", ""}, {"LC_CTYPE", utf8}}, true},
       {{{"LC_ALL", "C"}, {"LANG", utf8}}, false},
-      {{{"LC_ALL", "xx_NOWHERE.UTF-8"}}, false},  // a locale that is not installed
+      {{{"LC_ALL", "xx_NOWHERE.utf8"}}, true},  // a locale that is not installed
+      {{{"LC_ALL", ""}, {"LC_CTYPE", "en_US.ISO-8859-1"}, {"LANG", utf8}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.environment));

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The console's progress bytes: on a terminal they are written at once, so that the import's
-// counter moves; elsewhere they wait for the next line end like every other byte.
+// counter moves; elsewhere they wait for the next line end like every other byte. Its
+// character set from the environment.
 #include "platform/console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace dravlo::platform {
@@ -42,6 +45,64 @@ TEST(Console, ProgressIsWrittenAtOnceOnATerminalAndAtTheLineEndElsewhere) {
     EXPECT_EQ(Waiting(ends[0]), rest);
     close(ends[0]);
     close(ends[1]);
+  }
+}
+
+TEST(Console, ALocaleNameNamesUtf8ByItsCharsetInAnyCase) {
+  for (const char* name :
+       {"C.UTF-8", "en_US.utf8", "de_DE.UTF8", "sv_SE.Utf-8@euro", "xx_NOWHERE.UTF-8"})
+    EXPECT_TRUE(NamesUtf8(name)) << name;
+  for (const char* name : {"C", "POSIX", "en_US", "UTF-8", "en_US.ISO-8859-1", "en_US.UTF-16",
+                           "de_DE@euro.UTF-8", "en_US.utf-8x", ""})
+    EXPECT_FALSE(NamesUtf8(name)) << name;
+}
+
+// Sets (or, for nullopt, removes) a variable for as long as it lives.
+class Variable {
+ public:
+  Variable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~Variable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Console, TheFirstLocaleVariableSetAndNotEmptyChoosesTheCharset) {
+  using V = std::optional<std::string>;
+  struct Case {
+    V all, ctype, lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "C", "C", true},
+      {"C", "C.UTF-8", "C.UTF-8", false},
+      {"", "en_US.utf8", "C", true},
+      {std::nullopt, "POSIX", "C.UTF-8", false},
+      {"", "", "en_US.UTF-8", true},
+      {std::nullopt, std::nullopt, "C", false},
+      {std::nullopt, std::nullopt, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.all.value_or("(unset)") + " " + c.ctype.value_or("(unset)") + " " +
+                 c.lang.value_or("(unset)"));
+    Variable all("LC_ALL", c.all);
+    Variable ctype("LC_CTYPE", c.ctype);
+    Variable lang("LANG", c.lang);
+    EXPECT_EQ(EnvironmentIsUtf8(), c.utf8);
   }
 }
 
