@@ -11,6 +11,7 @@
 
 #include "config/catalog.h"
 #include "config/layout.h"
+#include "config/value_kinds.h"
 #include "text/strings.h"
 #include "textfile/keyword_names.h"
 #include "textfile/keywords.h"
@@ -18,11 +19,9 @@
 namespace {
 
 using dravlo::config::Field;
-using dravlo::config::FieldKind;
 using dravlo::config::Row;
 using dravlo::config::Section;
 using dravlo::config::Source;
-using dravlo::config::TextForm;
 using dravlo::config::Token;
 using dravlo::config::Trailing;
 
@@ -35,82 +34,25 @@ std::string Code(std::string_view text) {
 }
 
 std::string TypeOf(const Field& field) {
-  const std::string capacity = std::string("[").append(std::to_string(field.capacity)).append("]");
-  switch (field.kind) {
-    case FieldKind::Byte:
-    case FieldKind::Hex2:
-      return "Byte";
-    case FieldKind::Word:
-    case FieldKind::Hex4:
-      return "Word";
-    case FieldKind::Int16:
-      return "Int16";
-    case FieldKind::Int32:
-    case FieldKind::Hex8:
-      return "Int32";
-    case FieldKind::Bool:
-      return "Bool";
-    case FieldKind::Char:
-      return "Char";
-    case FieldKind::Text:
-      return "Text" + capacity;
-    case FieldKind::HexBytes:
-      return "HexBytes" + capacity;
-    case FieldKind::NodeAddress:
-      return "NodeAddress";
-  }
-  return {};
+  const dravlo::config::KindTraits& traits = dravlo::config::TraitsOf(field);
+  std::string type(traits.typeName);
+  if (traits.fixedSize == 0) type.append("[").append(std::to_string(field.capacity)).append("]");
+  return type;
 }
 
 // The name of a text form as the tables below use it. `inRecord`: the field is a token of a
 // multi-token line, where a blank letter is written as `_`.
 std::string FormOf(const Field& field, bool inRecord) {
-  switch (field.kind) {
-    case FieldKind::Byte:
-    case FieldKind::Word:
-      return "Number";
-    case FieldKind::Int16:
-    case FieldKind::Int32:
-      return "Number, signed";
-    case FieldKind::Bool:
-      return "Flag";
-    case FieldKind::Char:
-      return inRecord ? "Letter, blank as `_`" : "Letter";
-    case FieldKind::Hex2:
-      return "Hex2 (`$` and 2 digits)";
-    case FieldKind::Hex4:
-      return "Hex4 (`$` and 4 digits)";
-    case FieldKind::Hex8:
-      return "Hex8 (`$` and 8 digits)";
-    case FieldKind::HexBytes:
-      return "HexBytes";
-    case FieldKind::NodeAddress:
-      return "NodeAddress";
-    case FieldKind::Text:
-      break;
-  }
-  switch (field.form) {
-    case TextForm::None:
-    case TextForm::Plain:
-      return "PlainText";
-    case TextForm::Underscore:
-      return "UnderscoreText";
-    case TextForm::NeverEmpty:
-      return "UnderscoreText, never empty";
-    case TextForm::NeverEmptyBlankReadsEmpty:
-      return "UnderscoreText, never empty, one blank reads as empty";
-    case TextForm::NeverEmptyReadPlain:
-      return "PlainText, `_` when empty";
-    case TextForm::Separator:
-      return "PlainText, one character";
-  }
-  return {};
+  return dravlo::config::TraitsOf(field).formName(
+      field, inRecord ? dravlo::config::Place::InRecord : dravlo::config::Place::Alone);
 }
 
-bool TakesFirstCharacter(const Field& field) {
-  return field.kind == FieldKind::Char ||
-         (field.kind == FieldKind::Text && field.form == TextForm::Separator);
+// The values an import takes as written, without a warning.
+std::string AcceptedOf(const Field& field) {
+  return dravlo::config::TraitsOf(field).accepted(field);
 }
+
+using dravlo::config::TakesFirstCharacter;
 
 std::string SingleImportOf(const Row& line) {
   if (line.source == Source::RestOfLine) return "rest of the line";
@@ -139,8 +81,8 @@ std::string KeywordsOf(const Row& line) {
 }
 
 constexpr std::string_view kTableHead =
-    "| Keyword | Index | Offset | Type | Text form | Import |\n"
-    "|---|---|---|---|---|---|\n";
+    "| Keyword | Index | Offset | Type | Text form | Accepted | Import |\n"
+    "|---|---|---|---|---|---|---|\n";
 
 void WriteRows(std::ostream& out, const Row& line) {
   for (int element = 0; element < line.elements; ++element) {
@@ -148,11 +90,11 @@ void WriteRows(std::ostream& out, const Row& line) {
     out << "| " << Code(NameOf(keyword)) << " | " << keyword << " | " << line.ElementOffset(element)
         << " | ";
     if (line.IsMultiToken()) {
-      out << "record | " << line.tokens.size() << " tokens, below | " << RecordImportOf(line)
-          << " |\n";
+      out << "record | " << line.tokens.size() << " tokens, below | see below | "
+          << RecordImportOf(line) << " |\n";
     } else {
       out << TypeOf(line.single.field) << " | " << FormOf(line.single.field, false) << " | "
-          << SingleImportOf(line) << " |\n";
+          << AcceptedOf(line.single.field) << " | " << SingleImportOf(line) << " |\n";
     }
   }
 }
@@ -185,13 +127,14 @@ void WriteTokens(std::ostream& out, const Row& line,
     return;
   }
   out << "\n";
-  out << "\n| Token | Offset in record | Type | Text form | Import |\n"
-         "|---|---|---|---|---|\n";
+  out << "\n| Token | Offset in record | Type | Text form | Accepted | Import |\n"
+         "|---|---|---|---|---|---|\n";
   int number = 0;
   for (const Token& token : line.tokens) {
     ++number;
     out << "| " << number << " | " << token.offset << " | " << TypeOf(token.field) << " | "
-        << FormOf(token.field, true) << " | " << TokenImportOf(token, number) << " |\n";
+        << FormOf(token.field, true) << " | " << AcceptedOf(token.field) << " | "
+        << TokenImportOf(token, number) << " |\n";
   }
 }
 
@@ -250,6 +193,16 @@ count byte followed by N data bytes; a NodeAddress is four Words: zone, net, nod
 
 Tabs in the value count as eight blanks. A line is read up to its first 255 characters, except
 where a record below says that its tokens come from the whole line.
+
+## Accepted values
+
+The column **Accepted** gives the values the import takes as written. Any other value is still
+stored, by the reading rule of its text form, exactly as before; but the import then says so on
+standard error, naming the file, the line, the keyword, what the line said and what was stored
+(`dravlo: CONFIG.TXT:12: C_Menus: "300" stored as 44`), and `dravlo --strict I` refuses the
+file. Leading zeros, any case of the hexadecimal digits and of `True` and `False`, a `$` before a
+hexadecimal value, and an address without its zone or net or with an `@domain` are taken as
+written.
 )";
 
 }  // namespace

@@ -1,215 +1,84 @@
 // SPDX-License-Identifier: MIT
 #include "config/codec.h"
 
-#include <algorithm>
 #include <cstdint>
 
-#include "config/sections.h"
+#include "config/value_kinds.h"
 #include "text/strings.h"
-#include "text/values.h"
 
 namespace dravlo::config {
 namespace {
 
 using text::kBlank;
 
-constexpr char kUnderscore = '_';
-
-void AppendText(std::string_view stored, TextForm form, std::string& out) {
-  switch (form) {
-    case TextForm::None:
-    case TextForm::Plain:
-    case TextForm::Separator:
-      out.append(stored);
-      return;
-    case TextForm::Underscore:
-      text::AppendUnderscoreText(stored, out);
-      return;
-    case TextForm::NeverEmpty:
-    case TextForm::NeverEmptyBlankReadsEmpty:
-    case TextForm::NeverEmptyReadPlain:
-      if (stored.empty()) {
-        out.push_back(kUnderscore);
-      } else {
-        text::AppendUnderscoreText(stored, out);
-      }
-      return;
-  }
+Place PlaceIn(const Row& row) {
+  return row.IsMultiToken() ? Place::InRecord : Place::Alone;
 }
 
-void AppendHexBytes(const ConfigRecord& record, std::size_t offset, std::size_t capacity,
-                    std::string& out) {
-  std::size_t count = std::min<std::size_t>(record.Byte(offset), capacity);
-  for (std::size_t i = 1; i <= count; ++i) out += text::HexText(record.Byte(offset + i), 2);
+// A missing value at the end of a record line costs nothing where the export writes no word
+// for an empty value either: a text (or `_` for one) or an empty byte run.
+bool MissingMatters(const Field& field) {
+  const ValueClass shape = TraitsOf(field).valueClass;
+  return shape != ValueClass::Text && shape != ValueClass::ByteRun;
 }
 
-// `inRecord`: the token is one of several on its line, where a blank letter must stay visible.
-void AppendToken(const ConfigRecord& record, std::size_t at, const Field& field, bool inRecord,
-                 std::string& out) {
-  switch (field.kind) {
-    case FieldKind::Byte:
-      out += text::NumberText(record.Byte(at));
-      return;
-    case FieldKind::Word:
-      out += text::NumberText(record.Word(at));
-      return;
-    case FieldKind::Int16:
-      out += text::NumberText(static_cast<std::int16_t>(record.Word(at)));
-      return;
-    case FieldKind::Int32:
-      out += text::NumberText(static_cast<std::int32_t>(record.Dword(at)));
-      return;
-    case FieldKind::Bool:
-      out += text::FlagText(record.Byte(at));
-      return;
-    case FieldKind::Char: {
-      char letter = static_cast<char>(record.Byte(at));
-      out.push_back(inRecord && letter == kBlank ? kUnderscore : letter);
-      return;
+// Successive words, each whole (not cut to a word's 80 characters), and what follows them.
+class WholeWords {
+ public:
+  explicit WholeWords(std::string_view s) : rest_(s) {}
+  std::string_view Next() {
+    const std::size_t start = rest_.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+      rest_ = {};
+      return {};
     }
-    case FieldKind::Text:
-      AppendText(record.Text(at), field.form, out);
-      return;
-    case FieldKind::Hex2:
-      out.push_back('$');
-      out += text::HexText(record.Byte(at), 2);
-      return;
-    case FieldKind::Hex4:
-      out.push_back('$');
-      out += text::HexText(record.Word(at), 4);
-      return;
-    case FieldKind::Hex8:
-      out.push_back('$');
-      out += text::HexText(record.Dword(at), 8);
-      return;
-    case FieldKind::HexBytes:
-      AppendHexBytes(record, at, field.capacity, out);
-      return;
-    case FieldKind::NodeAddress:
-      out += text::NodeAddressText(
-          {record.Word(at), record.Word(at + 2), record.Word(at + 4), record.Word(at + 6)});
-      return;
+    const std::size_t end = std::min(rest_.find(kBlank, start), rest_.size());
+    const std::string_view word = rest_.substr(start, end - start);
+    rest_.remove_prefix(end);
+    return word;
   }
-}
-
-// Stores a text read from `word` by its form, cut to the field's capacity.
-void StoreText(ConfigRecord& record, std::size_t at, const Field& field, std::string_view word) {
-  switch (field.form) {
-    case TextForm::None:
-    case TextForm::Plain:
-      record.SetText(at, field.capacity, word);
-      return;
-    case TextForm::NeverEmptyReadPlain:
-      record.SetText(at, field.capacity, word == "_" ? std::string_view() : word);
-      return;
-    case TextForm::Separator:
-      record.SetText(at, field.capacity, word.empty() ? std::string_view(" ") : word.substr(0, 1));
-      return;
-    case TextForm::Underscore:
-    case TextForm::NeverEmpty:
-    case TextForm::NeverEmptyBlankReadsEmpty:
-      break;
+  // What is left, without its leading blanks and tabs.
+  std::string_view Rest() const {
+    const std::size_t start = rest_.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : rest_.substr(start);
   }
-  record.SetText(at, field.capacity, word);
-  text::UnderscoreValueInPlace(record.TextCharacters(at));
-  // The text is stored first and then made empty: its blank stays behind the length byte.
-  if (field.form == TextForm::NeverEmptyBlankReadsEmpty && record.Text(at) == " ")
-    record.SetByte(at, 0);
-}
 
-void StoreHexBytes(ConfigRecord& record, std::size_t offset, std::size_t capacity,
-                   std::string_view word) {
-  std::size_t count = std::min(word.size() / 2, capacity);
-  for (std::size_t i = 0; i < count; ++i)
-    record.SetByte(offset + 1 + i,
-                   static_cast<std::uint8_t>(text::HexValue(word.substr(2 * i, 2))));
-  record.SetByte(offset, static_cast<std::uint8_t>(count));
-}
-
-void StoreAddress(ConfigRecord& record, std::size_t at, std::string_view word) {
-  for (std::size_t i = 0; i < 8; ++i) record.SetByte(at + i, 0);
-  // Read after the clearing, so that the first user's own address defaults to zone and net 0.
-  text::NodeAddress address = text::NodeAddressValue(word, record.Word(kFirstUserAddressOffset),
-                                                     record.Word(kFirstUserAddressOffset + 2));
-  record.SetWord(at, address.zone);
-  record.SetWord(at + 2, address.net);
-  record.SetWord(at + 4, address.node);
-  record.SetWord(at + 6, address.point);
-}
-
-std::uint32_t HexOf(std::string_view word) {
-  return text::HexValue(text::DropChars(word, text::CharSet("$")));
-}
-
-void StoreToken(ConfigRecord& record, std::size_t at, const Field& field, bool inRecord,
-                std::string_view word) {
-  switch (field.kind) {
-    case FieldKind::Byte:
-      record.SetByte(at, static_cast<std::uint8_t>(text::NumberValue(word)));
-      return;
-    case FieldKind::Word:
-      record.SetWord(at, static_cast<std::uint16_t>(text::NumberValue(word)));
-      return;
-    case FieldKind::Int16:
-      record.SetWord(at, static_cast<std::uint16_t>(text::SignedNumberValue(word)));
-      return;
-    case FieldKind::Int32:
-      record.SetDword(at, static_cast<std::uint32_t>(text::SignedNumberValue(word)));
-      return;
-    case FieldKind::Bool:
-      record.SetByte(at, text::FlagValue(word));
-      return;
-    case FieldKind::Char: {
-      char letter = word.empty() ? kBlank : word.front();
-      if (inRecord && letter == kUnderscore) letter = kBlank;
-      record.SetByte(at, static_cast<std::uint8_t>(letter));
-      return;
-    }
-    case FieldKind::Text:
-      StoreText(record, at, field, word);
-      return;
-    case FieldKind::Hex2:
-      record.SetByte(at, static_cast<std::uint8_t>(HexOf(word)));
-      return;
-    case FieldKind::Hex4:
-      record.SetWord(at, static_cast<std::uint16_t>(HexOf(word)));
-      return;
-    case FieldKind::Hex8:
-      record.SetDword(at, HexOf(word));
-      return;
-    case FieldKind::HexBytes:
-      StoreHexBytes(record, at, field.capacity, word);
-      return;
-    case FieldKind::NodeAddress:
-      StoreAddress(record, at, word);
-      return;
-  }
-}
+ private:
+  std::string_view rest_;
+};
 
 }  // namespace
 
-void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out) {
-  const std::size_t base = row.ElementOffset(element);
-  if (!row.IsMultiToken()) {
-    AppendToken(record, base + row.single.offset, row.single.field, false, out);
-    return;
-  }
-  bool first = true;
-  for (const Token& token : row.tokens) {
-    if (!first) out.push_back(kBlank);
-    first = false;
-    AppendToken(record, base + token.offset, token.field, true, out);
-  }
-  if (row.trailing == Trailing::Blank) out.push_back(kBlank);
+void AppendTokenText(const ConfigRecord& record, const Row& row, int element, std::size_t token,
+                     std::string& out) {
+  const Token& t = row.Tokens()[token];
+  TraitsOf(t.field).write(record, row.ElementOffset(element) + std::size_t{t.offset}, t.field,
+                          PlaceIn(row), out);
 }
 
-void StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
+void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out) {
+  const std::size_t base = row.ElementOffset(element);
+  const Place place = PlaceIn(row);
+  bool first = true;
+  for (const Token& token : row.Tokens()) {
+    if (!first) out.push_back(kBlank);
+    first = false;
+    TraitsOf(token.field).write(record, base + token.offset, token.field, place, out);
+  }
+  if (row.IsMultiToken() && row.trailing == Trailing::Blank) out.push_back(kBlank);
+}
+
+bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
   const std::size_t base = row.ElementOffset(element);
   if (!row.IsMultiToken()) {
-    std::string_view value =
-        row.source == Source::RestOfLine ? text::TrimLeft(rest) : text::WordAt(rest, 1);
-    StoreToken(record, base + row.single.offset, row.single.field, false, value);
-    return;
+    const Field& field = row.single.field;
+    const std::size_t at = base + row.single.offset;
+    if (row.source == Source::RestOfLine)
+      return TraitsOf(field).read(record, at, field, Place::Alone, text::TrimLeft(rest));
+    text::WordReader words(rest);
+    const std::string_view value = words.Next();
+    const bool clean = TraitsOf(field).read(record, at, field, Place::Alone, value);
+    return clean && value.size() < text::kMaxWordLength && words.Next().empty();
   }
   std::string withoutDollars;
   if (row.dollarsDropped) {
@@ -217,8 +86,51 @@ void StoreValue(ConfigRecord& record, const Row& row, int element, std::string_v
     rest = withoutDollars;
   }
   text::WordReader words(rest);
-  for (const Token& token : row.tokens)
-    StoreToken(record, base + token.offset, token.field, true, words.Next());
+  bool clean = true;
+  for (const Token& token : row.tokens) {
+    const std::string_view word = words.Next();
+    const KindTraits& kind = TraitsOf(token.field);
+    if (!kind.read(record, base + token.offset, token.field, Place::InRecord, word) ||
+        word.size() >= text::kMaxWordLength || (word.empty() && MissingMatters(token.field)))
+      clean = false;
+  }
+  return clean && words.Next().empty();
+}
+
+LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
+                     std::string_view rest) {
+  LineCheck check;
+  const auto tokens = row.Tokens();
+  check.tokens = tokens.size();
+  const Place place = PlaceIn(row);
+  std::string withoutDollars;
+  if (row.dollarsDropped) {
+    withoutDollars = text::DropChars(rest, text::CharSet("$"));
+    rest = withoutDollars;
+  }
+  WholeWords words(rest);
+  std::size_t missing = 0;
+  bool missingMatters = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Field& field = tokens[i].field;
+    const bool wholeRest = !row.IsMultiToken() && row.source == Source::RestOfLine;
+    const std::string_view given = wholeRest ? text::TrimLeft(rest) : words.Next();
+    std::string stored;
+    AppendTokenText(record, row, element, i, stored);
+    if (row.IsMultiToken() && given.empty()) {
+      ++missing;
+      missingMatters = missingMatters || MissingMatters(field);
+      continue;
+    }
+    if (TraitsOf(field).same(given, stored, field, place)) continue;
+    const ValueClass shape = TraitsOf(field).valueClass;
+    check.values.push_back({row.IsMultiToken() ? i + 1 : 0, std::string(given), std::move(stored),
+                            shape == ValueClass::Text || shape == ValueClass::Letter});
+  }
+  if (missingMatters) check.missing = missing;
+  if (row.IsMultiToken() || row.source != Source::RestOfLine)
+    check.extra = std::string(text::TrimRight(words.Rest()));
+  return check;
 }
 
 }  // namespace dravlo::config

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The one place that interprets setting descriptions: the value text of a row's line as the
-// export writes it, and the storing of a line's value as the import reads it.
+// export writes it, the storing of a line's value as the import reads it, and the check of what
+// a stored line would give back. Every value rule lives in the kinds' rows (config/value_kinds).
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/layout.h"
 #include "config/record.h"
@@ -14,8 +16,36 @@ namespace dravlo::config {
 // Appends the value text of element `element` (from 0) of `row`.
 void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out);
 
+// Appends the text of token `token` (from 0) of element `element` as its line writes it.
+void AppendTokenText(const ConfigRecord& record, const Row& row, int element, std::size_t token,
+                     std::string& out);
+
 // Stores element `element` of `row` from `rest`, the line with its keyword deleted (blanks
-// before and after the keyword kept, tabs already expanded).
-void StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest);
+// before and after the keyword kept, tabs already expanded). Returns whether every value was
+// taken cleanly, with nothing left over and nothing missing: then the line needs no check.
+bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest);
+
+// A value of a line that the setting did not take as written.
+struct ValueIssue {
+  std::size_t token = 0;  // from 1 in a multi-value line, 0 on a line of one value
+  std::string given;      // the word as the line holds it
+  std::string stored;     // the stored value, written back as the export writes it
+  bool quoted = false;    // a text or a letter, shown in quotes
+};
+
+// What a stored line gives back, compared with what it said.
+struct LineCheck {
+  std::vector<ValueIssue> values;
+  std::size_t tokens = 0;   // the values the setting reads
+  std::size_t missing = 0;  // values left out at the end where the export writes a word
+  std::string extra;        // the words after the last value the setting reads
+
+  bool Clean() const { return values.empty() && missing == 0 && extra.empty(); }
+};
+
+// Writes element `element` of `row` back from `record` (where `rest` was just stored) and
+// compares each value with the word of `rest` it came from, by its kind's rule.
+LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
+                     std::string_view rest);
 
 }  // namespace dravlo::config

@@ -15,7 +15,8 @@
 
 namespace dravlo::config {
 
-// How a field lies in the block and which value kind writes and reads it.
+// How a field lies in the block and which value kind writes and reads it. Each kind has one row of
+// traits (size, writer, reader, comparison, reference) in config/value_kinds.
 enum class FieldKind : std::uint8_t {
   Byte,         // unsigned 8 bits, decimal
   Word,         // unsigned 16 bits, decimal
@@ -81,30 +82,6 @@ constexpr Field NeverEmptyReadPlainText(std::uint8_t capacity) {
 }
 constexpr Field HexBytes(std::uint8_t capacity) {
   return {FieldKind::HexBytes, capacity};
-}
-
-// The bytes a field takes in the block.
-constexpr std::size_t FieldSize(const Field& field) {
-  switch (field.kind) {
-    case FieldKind::Byte:
-    case FieldKind::Bool:
-    case FieldKind::Char:
-    case FieldKind::Hex2:
-      return 1;
-    case FieldKind::Word:
-    case FieldKind::Int16:
-    case FieldKind::Hex4:
-      return 2;
-    case FieldKind::Int32:
-    case FieldKind::Hex8:
-      return 4;
-    case FieldKind::Text:
-    case FieldKind::HexBytes:
-      return field.capacity + 1u;
-    case FieldKind::NodeAddress:
-      return 8;
-  }
-  return 0;
 }
 
 // One value of a line: where it lies inside its element, and its field.

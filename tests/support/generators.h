@@ -25,6 +25,7 @@
 #include "config/container.h"
 #include "config/layout.h"
 #include "config/record.h"
+#include "config/value_kinds.h"
 #include "text/strings.h"
 #include "text/values.h"
 
@@ -253,29 +254,25 @@ class ConfigGenerator {
     return {};
   }
 
+  void SetNumber(config::ConfigRecord& record, std::size_t at, std::size_t size,
+                 std::uint32_t value) {
+    for (std::size_t i = 0; i < size; ++i, value >>= 8)
+      record.SetByte(at + i, static_cast<std::uint8_t>(value));
+  }
+
   void FillField(config::ConfigRecord& record, const NamedField& field) {
-    using config::FieldKind;
     const config::Field& kind = field.token->field;
+    const config::KindTraits& traits = config::TraitsOf(kind);
     const std::size_t at = field.offset;
     const bool multi = field.line->IsMultiToken();
-    switch (kind.kind) {
-      case FieldKind::Byte:
-      case FieldKind::Hex2:
-        record.SetByte(at, static_cast<std::uint8_t>(Spread(8)));
+    switch (traits.valueClass) {
+      case config::ValueClass::Number:
+        SetNumber(record, at, traits.fixedSize, Spread(static_cast<int>(8 * traits.fixedSize)));
         return;
-      case FieldKind::Word:
-      case FieldKind::Int16:
-      case FieldKind::Hex4:
-        record.SetWord(at, static_cast<std::uint16_t>(Spread(16)));
-        return;
-      case FieldKind::Int32:
-      case FieldKind::Hex8:
-        record.SetDword(at, Spread(32));
-        return;
-      case FieldKind::Bool:
+      case config::ValueClass::Flag:
         record.SetByte(at, static_cast<std::uint8_t>(Below(2)));
         return;
-      case FieldKind::Char: {
+      case config::ValueClass::Letter: {
         // On its own line a blank letter reads back from the missing word; inside a record it
         // is written as `_`, so `_` itself cannot be told from it.
         const auto& letters = Alphabet(true, multi, field.line->dollarsDropped);
@@ -283,14 +280,14 @@ class ConfigGenerator {
                                letters[Below(static_cast<std::uint32_t>(letters.size()))]));
         return;
       }
-      case FieldKind::Text:
+      case config::ValueClass::Text:
         record.SetText(at, kind.capacity, CleanText(field));
         return;
-      case FieldKind::HexBytes:
+      case config::ValueClass::ByteRun:
         record.SetByte(
             at, static_cast<std::uint8_t>(Length(multi && !field.last ? 1 : 0, kind.capacity)));
         return;
-      case FieldKind::NodeAddress: {
+      case config::ValueClass::Address: {
         // An address is read from its first 20 characters, and its zone is capped at 4096.
         text::NodeAddress address;
         do {

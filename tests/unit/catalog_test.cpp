@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/record.h"
+#include "config/value_kinds.h"
 
 namespace dravlo::config {
 namespace {

@@ -1,0 +1,480 @@
+// SPDX-License-Identifier: MIT
+#include "config/value_kinds.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "config/sections.h"
+#include "text/strings.h"
+#include "text/values.h"
+
+namespace dravlo::config {
+namespace {
+
+using text::kBlank;
+
+constexpr char kUnderscore = '_';
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsHexDigit(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool AllOf(std::string_view s, bool (*test)(char)) {
+  return std::all_of(s.begin(), s.end(), test);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (text::UpperChar(a[i]) != text::UpperChar(b[i])) return false;
+  return true;
+}
+
+// Digits without their leading zeros ("0" for zeros only).
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string_view::npos ? digits.substr(digits.size() - 1) : digits.substr(first);
+}
+
+// ---- Number: Byte, Word, Int16, Int32 ----
+
+std::int64_t StoredNumber(const ConfigRecord& record, std::size_t at, FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Byte:
+      return record.Byte(at);
+    case FieldKind::Word:
+      return record.Word(at);
+    case FieldKind::Int16:
+      return static_cast<std::int16_t>(record.Word(at));
+    default:
+      return static_cast<std::int32_t>(record.Dword(at));
+  }
+}
+
+void WriteNumber(const ConfigRecord& record, std::size_t at, const Field& field, Place,
+                 std::string& out) {
+  out += text::NumberText(StoredNumber(record, at, field.kind));
+}
+
+// The range a field holds.
+std::int64_t Lowest(FieldKind kind) {
+  return kind == FieldKind::Int16 ? -32768 : kind == FieldKind::Int32 ? -2147483648LL : 0;
+}
+std::int64_t Highest(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Byte:
+      return 255;
+    case FieldKind::Word:
+      return 65535;
+    case FieldKind::Int16:
+      return 32767;
+    default:
+      return 2147483647;
+  }
+}
+
+// A word the export itself would write for a number in the field's range: a minus only where the
+// field is signed, digits without leading zeros, at most ten of them.
+bool IsCanonicalNumber(std::string_view word, const Field& field) {
+  const bool negative = !word.empty() && word.front() == '-' && TraitsOf(field).isSigned;
+  const std::string_view digits = negative ? word.substr(1) : word;
+  if (digits.empty() || digits.size() > 10 || !AllOf(digits, IsDigit)) return false;
+  if (digits.size() > 1 && digits.front() == '0') return false;
+  if (negative && digits == "0") return false;
+  std::int64_t value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  if (negative) value = -value;
+  return value >= Lowest(field.kind) && value <= Highest(field.kind);
+}
+
+bool ReadNumber(ConfigRecord& record, std::size_t at, const Field& field, Place,
+                std::string_view word) {
+  switch (field.kind) {
+    case FieldKind::Byte:
+      record.SetByte(at, static_cast<std::uint8_t>(text::NumberValue(word)));
+      break;
+    case FieldKind::Word:
+      record.SetWord(at, static_cast<std::uint16_t>(text::NumberValue(word)));
+      break;
+    case FieldKind::Int16:
+      record.SetWord(at, static_cast<std::uint16_t>(text::SignedNumberValue(word)));
+      break;
+    default:
+      record.SetDword(at, static_cast<std::uint32_t>(text::SignedNumberValue(word)));
+      break;
+  }
+  return IsCanonicalNumber(word, field);
+}
+
+// The same number: digits only (and one leading minus in a signed field), leading zeros free.
+bool SameNumber(std::string_view given, std::string_view written, const Field& field, Place) {
+  const bool negative = !given.empty() && given.front() == '-' && TraitsOf(field).isSigned;
+  std::string_view digits = negative ? given.substr(1) : given;
+  if (digits.empty() || !AllOf(digits, IsDigit)) return false;
+  digits = WithoutLeadingZeros(digits);
+  if (digits == "0") return written == "0";
+  if (negative)
+    return written.size() == digits.size() + 1 && written.front() == '-' &&
+           written.substr(1) == digits;
+  return written == digits;
+}
+
+std::string NumberForm(const Field& field, Place) {
+  return TraitsOf(field).isSigned ? "Number, signed" : "Number";
+}
+
+std::string NumberRange(const Field& field) {
+  return std::to_string(Lowest(field.kind)) + " to " + std::to_string(Highest(field.kind));
+}
+
+// ---- Flag: Bool ----
+
+void WriteFlag(const ConfigRecord& record, std::size_t at, const Field&, Place, std::string& out) {
+  out += text::FlagText(record.Byte(at));
+}
+
+bool ReadFlag(ConfigRecord& record, std::size_t at, const Field&, Place, std::string_view word) {
+  const std::uint8_t value = text::FlagValue(word);
+  record.SetByte(at, value);
+  return value == 1 || EqualIgnoringCase(word, "FALSE");
+}
+
+bool SameFlag(std::string_view given, std::string_view written, const Field&, Place) {
+  return EqualIgnoringCase(given, written);
+}
+
+std::string FlagForm(const Field&, Place) {
+  return "Flag";
+}
+
+std::string FlagRange(const Field&) {
+  return "`True`, `False`";
+}
+
+// ---- Letter: Char ----
+
+void WriteLetter(const ConfigRecord& record, std::size_t at, const Field&, Place place,
+                 std::string& out) {
+  const char letter = static_cast<char>(record.Byte(at));
+  out.push_back(place == Place::InRecord && letter == kBlank ? kUnderscore : letter);
+}
+
+bool ReadLetter(ConfigRecord& record, std::size_t at, const Field&, Place place,
+                std::string_view word) {
+  char letter = word.empty() ? kBlank : word.front();
+  if (place == Place::InRecord && letter == kUnderscore) letter = kBlank;
+  record.SetByte(at, static_cast<std::uint8_t>(letter));
+  return word.size() <= 1;
+}
+
+// No word at all stores a blank, which is written as a blank (or `_` inside a record).
+bool SameLetter(std::string_view given, std::string_view written, const Field&, Place) {
+  return given == written || (given.empty() && (written == " " || written == "_"));
+}
+
+std::string LetterForm(const Field&, Place place) {
+  return place == Place::InRecord ? "Letter, blank as `_`" : "Letter";
+}
+
+std::string LetterRange(const Field&) {
+  return "one character";
+}
+
+// ---- Texts ----
+
+void WriteText(const ConfigRecord& record, std::size_t at, const Field& field, Place,
+               std::string& out) {
+  const std::string_view stored = record.Text(at);
+  switch (field.form) {
+    case TextForm::None:
+    case TextForm::Plain:
+    case TextForm::Separator:
+      out.append(stored);
+      return;
+    case TextForm::Underscore:
+      text::AppendUnderscoreText(stored, out);
+      return;
+    case TextForm::NeverEmpty:
+    case TextForm::NeverEmptyBlankReadsEmpty:
+    case TextForm::NeverEmptyReadPlain:
+      if (stored.empty()) {
+        out.push_back(kUnderscore);
+      } else {
+        text::AppendUnderscoreText(stored, out);
+      }
+      return;
+  }
+}
+
+bool IsNeverEmpty(TextForm form) {
+  return form == TextForm::NeverEmpty || form == TextForm::NeverEmptyBlankReadsEmpty ||
+         form == TextForm::NeverEmptyReadPlain;
+}
+
+// Stores a text read from `word` by its form, cut to the field's capacity.
+bool ReadText(ConfigRecord& record, std::size_t at, const Field& field, Place,
+              std::string_view word) {
+  switch (field.form) {
+    case TextForm::None:
+    case TextForm::Plain:
+      record.SetText(at, field.capacity, word);
+      return word.size() <= field.capacity;
+    case TextForm::NeverEmptyReadPlain:
+      record.SetText(at, field.capacity, word == "_" ? std::string_view() : word);
+      return !word.empty() && word.size() <= field.capacity;
+    case TextForm::Separator:
+      record.SetText(at, field.capacity, word.empty() ? std::string_view(" ") : word.substr(0, 1));
+      return word.size() <= 1;
+    case TextForm::Underscore:
+    case TextForm::NeverEmpty:
+    case TextForm::NeverEmptyBlankReadsEmpty:
+      break;
+  }
+  record.SetText(at, field.capacity, word);
+  text::UnderscoreValueInPlace(record.TextCharacters(at));
+  // The text is stored first and then made empty: its blank stays behind the length byte.
+  if (field.form == TextForm::NeverEmptyBlankReadsEmpty && record.Text(at) == " ")
+    record.SetByte(at, 0);
+  return word.size() <= field.capacity && (!word.empty() || field.form == TextForm::Underscore);
+}
+
+// The same characters. Blanks cut off the end of a text are no loss worth a word, a missing
+// word of a never-empty text is its empty text, and no word for a separator stores its blank.
+bool SameText(std::string_view given, std::string_view written, const Field& field, Place) {
+  if (given == written) return true;
+  if (given.empty())
+    return (IsNeverEmpty(field.form) && written == "_") ||
+           (field.form == TextForm::Separator && written == " ");
+  return given.size() > written.size() && given.starts_with(written) &&
+         given.find_first_not_of(kBlank, written.size()) == std::string_view::npos;
+}
+
+std::string TextFormName(const Field& field, Place) {
+  switch (field.form) {
+    case TextForm::None:
+    case TextForm::Plain:
+      return "PlainText";
+    case TextForm::Underscore:
+      return "UnderscoreText";
+    case TextForm::NeverEmpty:
+      return "UnderscoreText, never empty";
+    case TextForm::NeverEmptyBlankReadsEmpty:
+      return "UnderscoreText, never empty, one blank reads as empty";
+    case TextForm::NeverEmptyReadPlain:
+      return "PlainText, `_` when empty";
+    case TextForm::Separator:
+      return "PlainText, one character";
+  }
+  return {};
+}
+
+std::string TextRange(const Field& field) {
+  if (field.form == TextForm::Separator) return "one character";
+  return "up to " + std::to_string(field.capacity) + " characters";
+}
+
+// ---- Hex2, Hex4, Hex8 ----
+
+std::uint32_t StoredHex(const ConfigRecord& record, std::size_t at, FieldKind kind) {
+  return kind == FieldKind::Hex2   ? record.Byte(at)
+         : kind == FieldKind::Hex4 ? record.Word(at)
+                                   : record.Dword(at);
+}
+
+void WriteHex(const ConfigRecord& record, std::size_t at, const Field& field, Place,
+              std::string& out) {
+  out.push_back('$');
+  out += text::HexText(StoredHex(record, at, field.kind), TraitsOf(field).hexDigits);
+}
+
+bool ReadHex(ConfigRecord& record, std::size_t at, const Field& field, Place,
+             std::string_view word) {
+  const std::string_view digits = !word.empty() && word.front() == '$' ? word.substr(1) : word;
+  const bool clean = !digits.empty() &&
+                     digits.size() <= static_cast<std::size_t>(TraitsOf(field).hexDigits) &&
+                     AllOf(digits, IsHexDigit);
+  const std::uint32_t value =
+      text::HexValue(clean ? digits : std::string_view(text::DropChars(word, text::CharSet("$"))));
+  if (field.kind == FieldKind::Hex2) {
+    record.SetByte(at, static_cast<std::uint8_t>(value));
+  } else if (field.kind == FieldKind::Hex4) {
+    record.SetWord(at, static_cast<std::uint16_t>(value));
+  } else {
+    record.SetDword(at, value);
+  }
+  return clean;
+}
+
+// The same value once every `$` is deleted: digits in any case, leading zeros free.
+bool SameHex(std::string_view given, std::string_view written, const Field&, Place) {
+  const std::string digits = text::DropChars(given, text::CharSet("$"));
+  if (digits.empty() || !AllOf(digits, IsHexDigit)) return false;
+  const std::string_view stored = written.substr(written.starts_with('$') ? 1 : 0);
+  return EqualIgnoringCase(WithoutLeadingZeros(digits), WithoutLeadingZeros(stored));
+}
+
+std::string HexForm(const Field& field, Place) {
+  const std::string digits = std::to_string(TraitsOf(field).hexDigits);
+  return "Hex" + digits + " (`$` and " + digits + " digits)";
+}
+
+std::string HexRange(const Field& field) {
+  const auto digits = static_cast<std::size_t>(TraitsOf(field).hexDigits);
+  return "`$" + std::string(digits, '0') + "` to `$" + std::string(digits, 'F') + "`";
+}
+
+// ---- HexBytes ----
+
+void WriteHexBytes(const ConfigRecord& record, std::size_t at, const Field& field, Place,
+                   std::string& out) {
+  const std::size_t count = std::min<std::size_t>(record.Byte(at), field.capacity);
+  for (std::size_t i = 1; i <= count; ++i) out += text::HexText(record.Byte(at + i), 2);
+}
+
+bool ReadHexBytes(ConfigRecord& record, std::size_t at, const Field& field, Place,
+                  std::string_view word) {
+  const std::size_t count = std::min<std::size_t>(word.size() / 2, field.capacity);
+  for (std::size_t i = 0; i < count; ++i)
+    record.SetByte(at + 1 + i, static_cast<std::uint8_t>(text::HexValue(word.substr(2 * i, 2))));
+  record.SetByte(at, static_cast<std::uint8_t>(count));
+  return word.size() % 2 == 0 && word.size() / 2 <= field.capacity && AllOf(word, IsHexDigit);
+}
+
+bool SameHexBytes(std::string_view given, std::string_view written, const Field&, Place) {
+  return EqualIgnoringCase(given, written);
+}
+
+std::string HexBytesForm(const Field&, Place) {
+  return "HexBytes";
+}
+
+std::string HexBytesRange(const Field& field) {
+  return "up to " + std::to_string(field.capacity) + " bytes, two digits each";
+}
+
+// ---- NodeAddress ----
+
+text::NodeAddress StoredAddress(const ConfigRecord& record, std::size_t at) {
+  return {record.Word(at), record.Word(at + 2), record.Word(at + 4), record.Word(at + 6)};
+}
+
+void WriteAddress(const ConfigRecord& record, std::size_t at, const Field&, Place,
+                  std::string& out) {
+  out += text::NodeAddressText(StoredAddress(record, at));
+}
+
+bool ReadAddress(ConfigRecord& record, std::size_t at, const Field&, Place, std::string_view word) {
+  for (std::size_t i = 0; i < 8; ++i) record.SetByte(at + i, 0);
+  // Read after the clearing, so that the first user's own address defaults to zone and net 0.
+  const text::NodeAddress address = text::NodeAddressValue(
+      word, record.Word(kFirstUserAddressOffset), record.Word(kFirstUserAddressOffset + 2));
+  record.SetWord(at, address.zone);
+  record.SetWord(at + 2, address.net);
+  record.SetWord(at + 4, address.node);
+  record.SetWord(at + 6, address.point);
+  return word == text::NodeAddressText(address);
+}
+
+// The parts of an address as written: each present part's digits without leading zeros.
+struct AddressParts {
+  std::optional<std::string_view> zone, net, point;
+  std::string_view node;
+};
+
+std::optional<AddressParts> PartsOf(std::string_view text) {
+  AddressParts parts;
+  auto number = [](std::string_view digits) -> std::optional<std::string_view> {
+    if (digits.empty() || !AllOf(digits, IsDigit)) return std::nullopt;
+    return WithoutLeadingZeros(digits);
+  };
+  if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+    if (!(parts.zone = number(text.substr(0, colon)))) return std::nullopt;
+    text.remove_prefix(colon + 1);
+  }
+  if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
+    if (!(parts.net = number(text.substr(0, slash)))) return std::nullopt;
+    text.remove_prefix(slash + 1);
+  }
+  if (const std::size_t point = text.find('.'); point != std::string_view::npos) {
+    if (!(parts.point = number(text.substr(point + 1)))) return std::nullopt;
+    text = text.substr(0, point);
+  }
+  const std::optional<std::string_view> node = number(text);
+  if (!node) return std::nullopt;
+  parts.node = *node;
+  return parts;
+}
+
+// The same four numbers; a zone or net left out (taken from the defaults) and an `@domain` are
+// the form's own shorthands.
+bool SameAddress(std::string_view given, std::string_view written, const Field&, Place) {
+  given = given.substr(0, given.find('@'));
+  const std::optional<AddressParts> said = PartsOf(given);
+  const std::optional<AddressParts> stored = PartsOf(written);
+  if (!said || !stored) return false;
+  return (!said->zone || said->zone == stored->zone) && (!said->net || said->net == stored->net) &&
+         said->node == stored->node && said->point.value_or("0") == stored->point.value_or("0");
+}
+
+std::string AddressForm(const Field&, Place) {
+  return "NodeAddress";
+}
+
+std::string AddressRange(const Field&) {
+  return "zone 0 to 4096; net, node and point 0 to 65535";
+}
+
+// One row per field kind, in the order of FieldKind.
+constexpr KindTraits kTraits[] = {
+    {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, WriteNumber, ReadNumber, SameNumber,
+     NumberForm, NumberRange},
+    {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, WriteNumber, ReadNumber, SameNumber,
+     NumberForm, NumberRange},
+    {FieldKind::Int16, ValueClass::Number, "Int16", 2, true, 0, WriteNumber, ReadNumber, SameNumber,
+     NumberForm, NumberRange},
+    {FieldKind::Int32, ValueClass::Number, "Int32", 4, true, 0, WriteNumber, ReadNumber, SameNumber,
+     NumberForm, NumberRange},
+    {FieldKind::Bool, ValueClass::Flag, "Bool", 1, false, 0, WriteFlag, ReadFlag, SameFlag,
+     FlagForm, FlagRange},
+    {FieldKind::Char, ValueClass::Letter, "Char", 1, false, 0, WriteLetter, ReadLetter, SameLetter,
+     LetterForm, LetterRange},
+    {FieldKind::Text, ValueClass::Text, "Text", 0, false, 0, WriteText, ReadText, SameText,
+     TextFormName, TextRange},
+    {FieldKind::Hex2, ValueClass::Number, "Byte", 1, false, 2, WriteHex, ReadHex, SameHex, HexForm,
+     HexRange},
+    {FieldKind::Hex4, ValueClass::Number, "Word", 2, false, 4, WriteHex, ReadHex, SameHex, HexForm,
+     HexRange},
+    {FieldKind::Hex8, ValueClass::Number, "Int32", 4, false, 8, WriteHex, ReadHex, SameHex, HexForm,
+     HexRange},
+    {FieldKind::HexBytes, ValueClass::ByteRun, "HexBytes", 0, false, 0, WriteHexBytes, ReadHexBytes,
+     SameHexBytes, HexBytesForm, HexBytesRange},
+    {FieldKind::NodeAddress, ValueClass::Address, "NodeAddress", 8, false, 0, WriteAddress,
+     ReadAddress, SameAddress, AddressForm, AddressRange},
+};
+
+constexpr bool RowsInKindOrder() {
+  for (std::size_t i = 0; i < std::size(kTraits); ++i)
+    if (static_cast<std::size_t>(kTraits[i].kind) != i) return false;
+  return true;
+}
+static_assert(RowsInKindOrder(), "one row per field kind, in the order of FieldKind");
+static_assert(std::size(kTraits) == static_cast<std::size_t>(FieldKind::NodeAddress) + 1);
+
+}  // namespace
+
+const KindTraits& TraitsOf(FieldKind kind) {
+  return kTraits[static_cast<std::size_t>(kind)];
+}
+
+bool TakesFirstCharacter(const Field& field) {
+  return field.kind == FieldKind::Char ||
+         (field.kind == FieldKind::Text && field.form == TextForm::Separator);
+}
+
+}  // namespace dravlo::config

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// One row of traits per field kind, beside the kinds themselves: how many bytes a field takes,
+// how its value is written into a line and read back from a word, whether a word the user wrote
+// and the text written back from the stored value denote the same value, and what the keyword
+// reference says of it. The codec, the import's warnings, the keyword reference and the test
+// generators all read these rows; no other code switches on the field kind.
+//
+// A reader returns whether it took its word cleanly: true only when the word written back from
+// what it stored is certainly the same value (digits only and in range, a known flag word, a text
+// within its capacity...). A reader that returns false has not refused anything (it stored its
+// fallback as always); it asks for the written-back comparison, which decides.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "config/layout.h"
+#include "config/record.h"
+
+namespace dravlo::config {
+
+// Where a token stands: alone on its line, or one of several, where a blank letter must stay
+// visible as `_`.
+enum class Place : std::uint8_t { Alone, InRecord };
+
+// The broad shape of a kind's values, for those that make values rather than read them (the
+// generators of test configurations) and for the reference.
+enum class ValueClass : std::uint8_t { Number, Flag, Letter, Text, ByteRun, Address };
+
+struct KindTraits {
+  FieldKind kind;
+  ValueClass valueClass;
+  std::string_view typeName;  // the field type in the reference: Byte, Word, Text, ...
+  std::size_t fixedSize;      // bytes in the block; 0: a count byte and `capacity` more
+  bool isSigned;              // Number: written and read with a sign
+  int hexDigits;              // Hex kinds: the hexadecimal digits written, else 0
+  // Appends the value of the field at `at` as a line shows it.
+  void (*write)(const ConfigRecord& record, std::size_t at, const Field& field, Place place,
+                std::string& out);
+  // Stores `word` into the field at `at`; returns whether it was taken cleanly (see above).
+  bool (*read)(ConfigRecord& record, std::size_t at, const Field& field, Place place,
+               std::string_view word);
+  // Whether `given` (what the line said) and `written` (the stored value written back) denote
+  // the same value of this field.
+  bool (*same)(std::string_view given, std::string_view written, const Field& field, Place place);
+  // The text form's name in the reference.
+  std::string (*formName)(const Field& field, Place place);
+  // The accepted values or range in the reference.
+  std::string (*accepted)(const Field& field);
+};
+
+const KindTraits& TraitsOf(FieldKind kind);
+
+inline const KindTraits& TraitsOf(const Field& field) {
+  return TraitsOf(field.kind);
+}
+
+// The bytes a field takes in the block.
+inline std::size_t FieldSize(const Field& field) {
+  const std::size_t fixed = TraitsOf(field).fixedSize;
+  return fixed != 0 ? fixed : field.capacity + std::size_t{1};
+}
+
+// Whether the kind reads only the first character of its word.
+bool TakesFirstCharacter(const Field& field);
+
+}  // namespace dravlo::config
