@@ -101,10 +101,11 @@ class LoadChecker {
     if (!WriteInput(data)) return "cannot write the input file";
     const platform::FileName name{path_, text::UpperText(path_), text::UpperText(path_)};
     platform::Console console(-1, false, false);
+    app::RunConsole run(console, false);
     config::ConfigRecord record;
     app::OpenConfiguration open;
     const app::Status status =
-        app::LoadConfiguration(name, app::ConfigUse::Export, record, open, console);
+        app::LoadConfiguration(name, app::ConfigUse::Export, record, open, run);
     console.Flush();
 
     const std::string reading = "Reading   : " + name.shown + "\r\n";

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/messages.h"
 #include "config/container.h"
 #include "platform/replace.h"
 
@@ -17,26 +18,21 @@ Status SizeStop(std::uint64_t size) {
     case config::SizeVerdict::Kind::Current:
       return std::nullopt;
     case config::SizeVerdict::Kind::Older:
-      return FatalStop("This is a Corvane configuration version " +
-                       std::string(verdict.olderVersion) + " need a " +
-                       std::string(config::kCurrentVersion));
+      return FatalStop(messages::OlderVersion(verdict.olderVersion));
     case config::SizeVerdict::Kind::Foreign:
       break;
   }
-  return FatalStop("This is not a Corvane configuration version " +
-                   std::string(config::kCurrentVersion));
+  return FatalStop(messages::NotAConfiguration());
 }
 
 Status IntegrityStop(const config::ConfigRecord& record, platform::Console& console) {
   const config::Integrity found = config::CheckIntegrity(record);
   if (!found.fingerprintMatches) {
-    console.Write("Finger print mismatch, not a Corvane configuration");
+    console.Write(messages::kFingerprintMismatch);
     console.LineEnd();
   }
-  if (found.encrypted)
-    return FatalStop("Security violation, you cannot export an encrypted configuration");
-  if (!found.checkValueMatches)
-    return FatalStop("CRC error in configuration, run CORVANE to create new");
+  if (found.encrypted) return FatalStop(std::string(messages::kEncrypted));
+  if (!found.checkValueMatches) return FatalStop(std::string(messages::kCrcError));
   return std::nullopt;
 }
 
@@ -44,10 +40,8 @@ Status IntegrityStop(const config::ConfigRecord& record, platform::Console& cons
 
 Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
                          config::ConfigRecord& record, OpenConfiguration& open,
-                         platform::Console& console) {
-  console.Write("Reading   : ");
-  console.Write(name.shown);
-  console.LineEnd();
+                         RunConsole& console) {
+  console.StepLine(messages::kReading, name.shown);
 
   const std::string path = platform::ResolveName(name);
   // The size test needs a regular file; a missing name is reported by the opening.
@@ -73,12 +67,12 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
       return OpeningStop(name, locked.error.number);
     case platform::LockFailure::Lock:
     case platform::LockFailure::TimedOut:
-      return FatalStop("Configuration file is in use: " + name.shown,
+      return FatalStop(messages::ConfigurationInUse(name.shown),
                        ReasonAbout(name, locked.error.number));
   }
 
-  const std::string readError =
-      importing ? "Error while reading old configuration" : "Error while reading";
+  const std::string readError(importing ? messages::kErrorWhileReadingOld
+                                        : messages::kErrorWhileReading);
   // The size test passed on the name; the file opened must hold exactly one block too.
   if (static_cast<std::uint64_t>(open.file.info.st_size) != config::kConfigSize)
     return FatalStop(readError);
@@ -86,17 +80,15 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
     return FatalStop(readError, ReasonAbout(name, error.number));
   if (!importing)
     if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
-  return IntegrityStop(record, console);
+  return IntegrityStop(record, console.Lines());
 }
 
 Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,
-                         OpenConfiguration& open, platform::Console& console) {
+                         OpenConfiguration& open, RunConsole& console) {
   config::StoreCheck(record);
-  console.Write("Writing   : ");
-  console.Write(name.shown);
-  console.LineEnd();
+  console.StepLine(messages::kWriting, name.shown);
 
-  const std::string failed = "Error writing " + name.shown;
+  const std::string failed = messages::ErrorWriting(name.shown);
   platform::Replacement replacement;
   if (platform::ReplaceFailure failure = replacement.PrepareOver(open.file)) {
     if (failure.step == platform::ReplaceStep::Create)
@@ -105,9 +97,7 @@ Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& r
   }
   if (platform::ReplaceFailure failure = replacement.Finish(record.Bytes())) {
     if (failure.step == platform::ReplaceStep::SyncDirectory)
-      return FatalStop(failed +
-                           " (the directory could not be synced: the file may already hold"
-                           " the new settings)",
+      return FatalStop(messages::ErrorWritingUnsynced(name.shown),
                        ReasonAbout(name, failure.error.number));
     return FatalStop(failed, ReasonAbout(name, failure.error.number));
   }

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/outcome.h"
+#include "app/run_console.h"
 #include "config/record.h"
-#include "platform/console.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
 
@@ -29,11 +29,11 @@ inline constexpr std::chrono::seconds kLockPatience{10};
 // into `record` and checks it.
 [[nodiscard]] Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
                                        config::ConfigRecord& record, OpenConfiguration& open,
-                                       platform::Console& console);
+                                       RunConsole& console);
 
 // Stores the new check value, prints "Writing   : " and the name, and replaces the file that
 // was loaded by `record`; then closes it, which frees the lock.
 [[nodiscard]] Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,
-                                       OpenConfiguration& open, platform::Console& console);
+                                       OpenConfiguration& open, RunConsole& console);
 
 }  // namespace dravlo::app

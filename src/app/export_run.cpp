@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/configuration_file.h"
+#include "app/messages.h"
 #include "app/runs.h"
 #include "config/container.h"
 #include "platform/clock.h"
@@ -38,7 +39,7 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
     failure = replacement.PrepareDirect(path);
   } else if (platform::SameFile(info, configInfo)) {
     // Writing it would destroy the configuration just read.
-    return FatalStop("Text file and configuration file are the same file: " + name.shown);
+    return FatalStop(messages::SameFile(name.shown));
   } else if (const int stream = platform::StandardStreamOf(info); stream >= 0) {
     // Standard output (or error) named as the text file, `/dev/stdout` for instance: the text
     // follows the console through that very descriptor, appended where it is appended to.
@@ -56,11 +57,10 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
         return OpeningStop(name, opened.error.number);
       case platform::LockFailure::Lock:
       case platform::LockFailure::TimedOut:
-        return FatalStop("Text file is in use: " + name.shown,
+        return FatalStop(messages::TextFileInUse(name.shown),
                          ReasonAbout(name, opened.error.number));
     }
-    if (IsConfiguration(old))
-      return FatalStop("Text file is a configuration file, export refused: " + name.shown);
+    if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
     failure = replacement.PrepareOver(old, platform::NameGuard::Off);
   }
   if (failure) return OpeningStop(name, failure.error.number);
@@ -69,8 +69,9 @@ Status PrepareTextFile(const platform::FileName& name, const struct stat& config
 
 }  // namespace
 
-Status RunExport(const platform::FileName& configName, const platform::FileName& textName,
-                 platform::Console& console) {
+Status RunExport(const Request& request, RunConsole& console) {
+  const platform::FileName& configName = request.configName;
+  const platform::FileName& textName = request.textName;
   config::ConfigRecord record;
   OpenConfiguration config;
   if (Status stop = LoadConfiguration(configName, ConfigUse::Export, record, config, console))
@@ -82,9 +83,7 @@ Status RunExport(const platform::FileName& configName, const platform::FileName&
   // without it the old text file is still there, whole.
   platform::Replacement replacement(platform::RenameDurability::Unsynced);
   if (Status stop = PrepareTextFile(textName, config.file.info, oldText, replacement)) return stop;
-  console.Write("Exporting : ");
-  console.Write(textName.shown);
-  console.LineEnd();
+  console.StepLine(messages::kExporting, textName.shown);
 
   const std::string text =
       textfile::ExportText(record, configName.upper, textName.upper, platform::Today());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/configuration_file.h"
+#include "app/messages.h"
 #include "app/runs.h"
 #include "text/values.h"
 #include "textfile/import.h"
@@ -17,25 +18,28 @@ namespace {
 // The import's console: the counter, moved back over by backspaces, and the error reports.
 class ConsoleProgress final : public textfile::ImportObserver {
  public:
-  explicit ConsoleProgress(platform::Console& console) : console_(console) {}
+  explicit ConsoleProgress(RunConsole& console) : console_(console) {}
 
   void LineRead(std::int16_t counter) override {
-    console_.Progress("\b\b\b\b" + text::CounterText(counter, 4));
+    if (console_.Quiet()) return;
+    console_.StepText(std::string(messages::kCounterBack) + text::CounterText(counter, 4));
   }
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
-    console_.LineEnd();
-    console_.Write("Error in Line " + std::to_string(counter) + ":");
-    console_.LineEnd();
-    console_.WriteCodePage(line);
-    console_.LineEnd();
+    platform::Console& lines = console_.Lines();
+    lines.LineEnd();
+    lines.Write(messages::ErrorInLine(counter));
+    lines.LineEnd();
+    lines.WriteCodePage(line);
+    lines.LineEnd();
   }
   void FieldlessKeyword(int index) override {
-    console_.Write("Keyword error " + std::to_string(index));
-    console_.LineEnd();
+    platform::Console& lines = console_.Lines();
+    lines.Write(messages::KeywordError(index));
+    lines.LineEnd();
   }
 
  private:
-  platform::Console& console_;
+  RunConsole& console_;
 };
 
 // Opens the text file for reading; a directory cannot be opened as one.
@@ -65,8 +69,9 @@ class FileChunks final : public textfile::ChunkSource {
 
 }  // namespace
 
-Status RunImport(const platform::FileName& configName, const platform::FileName& textName,
-                 platform::Console& console) {
+Status RunImport(const Request& request, RunConsole& console) {
+  const platform::FileName& configName = request.configName;
+  const platform::FileName& textName = request.textName;
   config::ConfigRecord record;
   OpenConfiguration config;
   if (Status stop = LoadConfiguration(configName, ConfigUse::Import, record, config, console))
@@ -76,20 +81,20 @@ Status RunImport(const platform::FileName& configName, const platform::FileName&
   if (platform::SysError error = OpenTextFile(platform::ResolveName(textName), textFile))
     return OpeningStop(textName, error.number);
 
-  console.Write("Importing : ");
-  console.Write(textName.shown);
-  console.Write("      ");
+  console.StepText(std::string(messages::kImporting) + textName.shown +
+                   std::string(messages::kImportingGap));
   ConsoleProgress progress(console);
   FileChunks chunks(textFile);
   const textfile::ImportResult imported = textfile::ImportLines(record, chunks, &progress);
   // The lines read before a failing read have been shown; the message follows them.
   if (imported.readError != 0)
-    return FatalStop("\r\nError while reading", ReasonAbout(textName, imported.readError));
+    return FatalStop(std::string(messages::kTextReadFailed),
+                     ReasonAbout(textName, imported.readError));
   (void)textFile.Close();  // only read: nothing of it can be lost
-  console.Write("\b\b\b\b    ");
-  console.LineEnd();
+  console.StepText(messages::kCounterWipe);
+  console.StepEnd();
 
-  if (!imported.allFound) return FatalStop("Correct error(s) and run DRAVLO again");
+  if (!imported.allFound) return FatalStop(std::string(messages::kCorrectErrors));
   return SaveConfiguration(configName, record, config, console);
 }
 

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The two runs the command line selects.
+// The runs the command line selects.
 #pragma once
 
 #include "app/outcome.h"
-#include "platform/console.h"
-#include "platform/files.h"
+#include "app/request.h"
+#include "app/run_console.h"
 
 namespace dravlo::app {
 
 // Reads the configuration and replaces the text file by its export.
-[[nodiscard]] Status RunExport(const platform::FileName& configName,
-                               const platform::FileName& textName, platform::Console& console);
+[[nodiscard]] Status RunExport(const Request& request, RunConsole& console);
 
 // Reads the configuration, stores the text file's lines into it and, when every line was
 // understood, saves it.
-[[nodiscard]] Status RunImport(const platform::FileName& configName,
-                               const platform::FileName& textName, platform::Console& console);
+[[nodiscard]] Status RunImport(const Request& request, RunConsole& console);
 
 }  // namespace dravlo::app

@@ -29,6 +29,11 @@ Console Console::ForStandardOutput(const StandardStreams& streams) {
                  streams.outputClosed);
 }
 
+Console Console::ForStandardError(const StandardStreams& streams) {
+  return Console(STDERR_FILENO, EnvironmentIsUtf8(), isatty(STDERR_FILENO) == 1,
+                 streams.errorClosed);
+}
+
 void Console::Write(std::string_view bytes) {
   pending_.append(bytes);
   if (pending_.size() >= kFlushThreshold) Flush();

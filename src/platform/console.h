@@ -28,6 +28,8 @@ class Console {
   // terminal. A standard output that was closed when the run started fails as a closed one
   // (EBADF), though /dev/null now stands in its place.
   static Console ForStandardOutput(const StandardStreams& streams);
+  // Standard error the same way: the console of an export whose text goes to standard output.
+  static Console ForStandardError(const StandardStreams& streams);
 
   void Write(std::string_view bytes);         // bytes as they are (names, messages)
   void WriteCodePage(std::string_view text);  // code page 865 text, converted on UTF-8

@@ -21,6 +21,11 @@ void ReportReason(std::string_view name, int error) {
   (void)ignored;
 }
 
+void ReportLine(std::string_view line) {
+  ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;
+}
+
 int IoExitCode(int error) {
   return error > 0 && error < 256 ? error : 1;
 }

@@ -18,6 +18,9 @@ std::string IoErrorReport(int error);
 // operating-system step about the file NAME failed.
 void ReportReason(std::string_view name, int error);
 
+// Writes `line` (ended by its own line feed) to standard error as it is.
+void ReportLine(std::string_view line);
+
 // The exit code for the error number N.
 int IoExitCode(int error);
 

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   dravlo::platform::InstallSignalHandling();
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput(streams);
-  int code = dravlo::shell::RunShell(arguments, console);
+  dravlo::platform::Console errors = dravlo::platform::Console::ForStandardError(streams);
+  int code = dravlo::shell::RunShell(arguments, console, errors);
   console.Flush();
+  errors.Flush();
   return code;
 }

@@ -3,11 +3,12 @@
 
 #include <string>
 
+#include "app/messages.h"
 #include "app/outcome.h"
+#include "app/run_console.h"
 #include "app/runs.h"
-#include "config/container.h"
-#include "platform/files.h"
 #include "platform/io_error.h"
+#include "shell/command_line.h"
 #include "text/strings.h"
 
 namespace dravlo::shell {
@@ -15,42 +16,28 @@ namespace {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
-constexpr char kBoxLine = '\xC4';  // character 196, a horizontal line
-constexpr std::size_t kBannerWidth = 79;
 
 void ShowBanner(platform::Console& console) {
-  const std::string rule = text::Repeat(kBoxLine, kBannerWidth);
+  const std::string rule = text::Repeat(app::messages::kBoxLine, app::messages::kBannerWidth);
   console.Write("\r");
   console.WriteCodePage(rule);
   console.LineEnd();
-  console.WriteCodePage(
-      " DRAVLO \xFE Corvane import/export configuration from/to textfile \xFE Version " +
-      std::string(config::kCurrentVersion));
+  console.WriteCodePage(app::messages::BannerTitle());
   console.LineEnd();
   console.WriteCodePage(rule);
   console.LineEnd();
   console.LineEnd();
 }
 
-int ShowUsage(platform::Console& console) {
-  static constexpr std::string_view kUsage[] = {
-      "",
-      "Syntax:   DRAVLO command [.cfg [.txt]]",
-      "",
-      "          DRAVLO E [cfg [txt]] - Export config to textfile",
-      "          DRAVLO I [cfg [txt]] - Import text to configfile",
-      "",
-      "Default   cfg-file: CORVANE.CFG",
-      "          txt-file: CONFIG.TXT",
-      "",
-      "Examples: DRAVLO E CORVANE.CFG EXPORT.TXT",
-      "          DRAVLO I CORVANE.CFG IMPORT.TXT",
-      "",
-  };
-  for (std::string_view line : kUsage) {
+void ShowLines(platform::Console& console, std::span<const std::string_view> lines) {
+  for (std::string_view line : lines) {
     console.Write(line);
     console.LineEnd();
   }
+}
+
+int ShowUsage(platform::Console& console) {
+  ShowLines(console, app::messages::kUsage);
   return kExitFailure;
 }
 
@@ -69,7 +56,7 @@ int ShowStop(platform::Console& console, const app::Stop& stop) {
       return Fatal(console, stop.text);
     case app::Stop::Kind::OpeningError:
       console.LineEnd();
-      console.Write("Error opening: ");
+      console.Write(app::messages::kErrorOpening);
       console.Write(stop.text);
       console.LineEnd();
       return ShowUsage(console);
@@ -92,32 +79,51 @@ int EndRun(platform::Console& console, const app::Stop& stop) {
   return code;
 }
 
-// The whole name. A UTF-8 console shows it with only its ASCII letters upper-cased, so that
-// names in UTF-8 stay readable; any other console shows it upper-cased in the code page.
-platform::FileName NameOf(std::string_view argument, const platform::Console& console) {
-  std::string upper = text::UpperText(argument);
-  std::string shown = console.Utf8() ? text::UpperAscii(argument) : upper;
-  return {std::string(argument), std::move(shown), std::move(upper)};
-}
-
 }  // namespace
 
-int RunShell(std::span<const std::string_view> arguments, platform::Console& console) {
-  ShowBanner(console);
-  if (arguments.empty() || arguments.size() > 3) return ShowUsage(console);
+int RunShell(std::span<const std::string_view> arguments, platform::Console& standardOutput,
+             platform::Console& standardError) {
+  const CommandLine line = ReadCommandLine(arguments, standardOutput.Utf8());
+  switch (line.action) {
+    case CommandLine::Action::Version:
+      standardOutput.Write(app::messages::VersionLine());
+      standardOutput.Write("\n");
+      standardOutput.Flush();
+      return kExitSuccess;
+    case CommandLine::Action::Help:
+      if (!line.quiet) ShowBanner(standardOutput);
+      ShowUsage(standardOutput);
+      ShowLines(standardOutput, app::messages::kOptions);
+      return kExitSuccess;
+    case CommandLine::Action::OptionError:
+      platform::ReportLine(line.error);
+      if (!line.quiet) ShowBanner(standardOutput);
+      return ShowUsage(standardOutput);
+    case CommandLine::Action::Usage:
+      if (!line.quiet) ShowBanner(standardOutput);
+      return ShowUsage(standardOutput);
+    case CommandLine::Action::Run:
+      break;
+  }
 
-  const char command = text::UpperText(arguments[0].substr(0, 1)).c_str()[0];
-  if (command != 'E' && command != 'I') return ShowUsage(console);
-
-  platform::FileName configName = NameOf("CORVANE.CFG", console);
-  platform::FileName textName = NameOf("CONFIG.TXT", console);
-  if (arguments.size() >= 2) configName = NameOf(arguments[1], console);
-  if (arguments.size() == 3) textName = NameOf(arguments[2], console);
-
-  app::Status stop = command == 'E' ? app::RunExport(configName, textName, console)
-                                    : app::RunImport(configName, textName, console);
+  const app::Request& request = line.request;
+  // An export to standard output leaves it to the text alone.
+  platform::Console& console =
+      request.command == app::Command::Export && request.textIsStandardStream ? standardError
+                                                                              : standardOutput;
+  if (!request.quiet) ShowBanner(console);
+  app::RunConsole runConsole(console, request.quiet);
+  app::Status stop;
+  switch (request.command) {
+    case app::Command::Export:
+      stop = app::RunExport(request, runConsole);
+      break;
+    case app::Command::Import:
+      stop = app::RunImport(request, runConsole);
+      break;
+  }
   if (stop) return EndRun(console, *stop);
-  console.LineEnd();
+  runConsole.StepEnd();
   return kExitSuccess;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program shell: banner, command line, usage text and the ends of a run.
+// The program shell: the command line, the banner, usage text and the ends of a run.
 #pragma once
 
 #include <span>
@@ -9,7 +9,9 @@
 
 namespace dravlo::shell {
 
-// Runs the tool on the arguments after the program name; returns the exit code.
-int RunShell(std::span<const std::string_view> arguments, platform::Console& console);
+// Runs the tool on the arguments after the program name; returns the exit code. The console
+// lines go to `standardOutput`, or to `standardError` for an export to standard output.
+int RunShell(std::span<const std::string_view> arguments, platform::Console& standardOutput,
+             platform::Console& standardError);
 
 }  // namespace dravlo::shell

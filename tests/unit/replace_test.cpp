@@ -68,10 +68,11 @@ class ReplaceTest : public ::testing::Test {
 
 TEST_F(ReplaceTest, AFileThatDisappearedCannotBeOpened) {
   platform::Console console(-1, false, false);
+  app::RunConsole run(console, false);
   config::ConfigRecord record;
   app::OpenConfiguration open;
   app::Status stop = app::LoadConfiguration({Path("gone.cfg"), Path("GONE.CFG"), Path("GONE.CFG")},
-                                            app::ConfigUse::Import, record, open, console);
+                                            app::ConfigUse::Import, record, open, run);
   ASSERT_TRUE(stop.has_value());
   EXPECT_EQ(stop->kind, app::Stop::Kind::OpeningError);
   ASSERT_TRUE(stop->reason.has_value());

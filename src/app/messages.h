@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// Every text the user reads, in one place: the banner, the usage text and the option list, the
+// progress lines, the messages that end a run and the lines written to standard error. The
+// console texts are the program's own and must stay byte for byte as they are; a new message
+// belongs here.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/version.h"
+#include "config/container.h"
+
+namespace dravlo::app::messages {
+
+// --- The banner: a rule, the title with the configuration format's version, a rule. ---
+inline constexpr char kBoxLine = '\xC4';  // character 196, a horizontal line
+inline constexpr std::size_t kBannerWidth = 79;
+inline std::string BannerTitle() {
+  return " DRAVLO \xFE Corvane import/export configuration from/to textfile \xFE Version " +
+         std::string(config::kCurrentVersion);  // \xFE: character 254, a small square
+}
+
+// --- The usage text, each line followed by a line end (the first ends the current line). ---
+inline constexpr std::string_view kUsage[] = {
+    "",
+    "Syntax:   DRAVLO command [.cfg [.txt]]",
+    "",
+    "          DRAVLO E [cfg [txt]] - Export config to textfile",
+    "          DRAVLO I [cfg [txt]] - Import text to configfile",
+    "",
+    "Default   cfg-file: CORVANE.CFG",
+    "          txt-file: CONFIG.TXT",
+    "",
+    "Examples: DRAVLO E CORVANE.CFG EXPORT.TXT",
+    "          DRAVLO I CORVANE.CFG IMPORT.TXT",
+    "",
+};
+
+// --- The option list that --help shows after the usage text. ---
+inline constexpr std::string_view kOptions[] = {
+    "Options:  -h, --help             show this help and exit",
+    "          -V, --version          show the version of dravlo and exit",
+    "          -q, --quiet            no banner, progress lines or line counter",
+    "          -n, --dry-run          do everything but write a file",
+    "              --strict           (import) refuse a line that warns",
+    "              --encoding=CODE    the text file in CP865 (default) or UTF-8",
+    "          --                     ends the options",
+    "          txt -                  standard input (I) or standard output (E)",
+    "",
+    "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus",
+    "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT",
+    "",
+};
+
+// `dravlo --version`.
+inline std::string VersionLine() {
+  return "dravlo " + std::string(kToolVersion);
+}
+
+// --- Progress lines, each followed by the file's name. ---
+inline constexpr std::string_view kReading = "Reading   : ";
+inline constexpr std::string_view kExporting = "Exporting : ";
+inline constexpr std::string_view kImporting = "Importing : ";
+inline constexpr std::string_view kImportingGap = "      ";  // the counter's room after the name
+inline constexpr std::string_view kWriting = "Writing   : ";
+inline constexpr std::string_view kCounterBack = "\b\b\b\b";
+inline constexpr std::string_view kCounterWipe = "\b\b\b\b    ";
+
+// --- Reports that do not end the run. ---
+inline constexpr std::string_view kFingerprintMismatch =
+    "Finger print mismatch, not a Corvane configuration";
+inline std::string ErrorInLine(std::int16_t counter) {
+  return "Error in Line " + std::to_string(counter) + ":";
+}
+inline std::string KeywordError(int index) {
+  return "Keyword error " + std::to_string(index);
+}
+inline constexpr std::string_view kErrorOpening = "Error opening: ";
+
+// --- Messages that end the run (through the fatal exit). ---
+inline std::string OlderVersion(std::string_view older) {
+  return "This is a Corvane configuration version " + std::string(older) + " need a " +
+         std::string(config::kCurrentVersion);
+}
+inline std::string NotAConfiguration() {
+  return "This is not a Corvane configuration version " + std::string(config::kCurrentVersion);
+}
+inline constexpr std::string_view kEncrypted =
+    "Security violation, you cannot export an encrypted configuration";
+inline constexpr std::string_view kCrcError =
+    "CRC error in configuration, run CORVANE to create new";
+inline constexpr std::string_view kErrorWhileReading = "Error while reading";
+inline constexpr std::string_view kErrorWhileReadingOld = "Error while reading old configuration";
+// A read of the text file that fails after its lines began to show: on a line of its own.
+inline constexpr std::string_view kTextReadFailed = "\r\nError while reading";
+inline constexpr std::string_view kCorrectErrors = "Correct error(s) and run DRAVLO again";
+inline std::string ConfigurationInUse(std::string_view name) {
+  return "Configuration file is in use: " + std::string(name);
+}
+inline std::string TextFileInUse(std::string_view name) {
+  return "Text file is in use: " + std::string(name);
+}
+inline std::string SameFile(std::string_view name) {
+  return "Text file and configuration file are the same file: " + std::string(name);
+}
+inline std::string TextIsConfiguration(std::string_view name) {
+  return "Text file is a configuration file, export refused: " + std::string(name);
+}
+inline std::string ErrorWriting(std::string_view name) {
+  return "Error writing " + std::string(name);
+}
+inline std::string ErrorWritingUnsynced(std::string_view name) {
+  return ErrorWriting(name) +
+         " (the directory could not be synced: the file may already hold the new settings)";
+}
+
+// --- Lines on standard error, each ended by a line feed. ---
+inline std::string UnknownOption(std::string_view option) {
+  return "dravlo: unknown option " + std::string(option) + "\n";
+}
+inline std::string OptionNeedsValue(std::string_view option) {
+  return "dravlo: option " + std::string(option) + " needs a value\n";
+}
+inline std::string OptionTakesNoValue(std::string_view option) {
+  return "dravlo: option " + std::string(option) + " takes no value\n";
+}
+inline std::string UnknownEncoding(std::string_view value) {
+  return "dravlo: unknown encoding " + std::string(value) + " (CP865 or UTF-8)\n";
+}
+inline std::string OptionDoesNotApply(std::string_view option, std::string_view command) {
+  return "dravlo: option " + std::string(option) + " does not apply to the " +
+         std::string(command) + "\n";
+}
+// A UTF-8 text file's line that the code page cannot hold: `where` is "NAME:LINE".
+inline std::string NoCodePageForm(std::string_view where, std::string_view character) {
+  return "dravlo: " + std::string(where) + ": " + std::string(character) +
+         " has no form in code page 865\n";
+}
+inline std::string NotUtf8(std::string_view where, std::uint8_t byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown = "0x";
+  shown.push_back(kHex[byte >> 4]);
+  shown.push_back(kHex[byte & 0xF]);
+  return "dravlo: " + std::string(where) + ": byte " + shown + " is not UTF-8\n";
+}
+
+}  // namespace dravlo::app::messages

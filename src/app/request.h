@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// What the command line asks for, read whole before anything runs: the command, the two names
+// and the options. The shell fills it in; the runs read it and nothing else of the command line.
+#pragma once
+
+#include "platform/files.h"
+
+namespace dravlo::app {
+
+// A new command is one more value here, its word in the shell's table and its run.
+enum class Command { Export, Import };
+
+// The character encoding of the text file; the console follows the locale whatever this says.
+enum class TextEncoding {
+  CodePage865,  // the bytes of the configuration as they are
+  Utf8,         // code-page bytes 128 to 255 as their Unicode characters
+};
+
+struct Request {
+  Command command = Command::Export;
+  platform::FileName configName;
+  platform::FileName textName;
+  // The text file is `-`: standard input for an import, standard output for an export (whose
+  // console lines then go to standard error).
+  bool textIsStandardStream = false;
+  TextEncoding encoding = TextEncoding::CodePage865;
+  bool quiet = false;   // no banner, progress lines or counter
+  bool strict = false;  // the import's warnings are errors
+  bool dryRun = false;  // everything up to writing, nothing written
+};
+
+}  // namespace dravlo::app

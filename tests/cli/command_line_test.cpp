@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The command line as a Linux user types it: options anywhere before `--`, bundled and
+// shortened, help and version, quiet runs, and command words that must be what they say.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_harness.h"
+#include "support/config_builder.h"
+
+namespace dravlo::testing {
+namespace {
+
+// What a call did to the files: a directory holding CORVANE.CFG (C_Menus 12) and CHANGES.TXT
+// (C_Menus 31).
+enum class Effect {
+  Untouched,      // nothing created, nothing changed
+  Exported,       // CONFIG.TXT made, nothing else changed
+  ExportedOther,  // OUT.TXT made, nothing else changed
+  Imported,       // CORVANE.CFG holds C_Menus 31, nothing else changed
+};
+
+struct Case {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string output;
+  std::string errors;
+  Effect effect;
+  std::vector<std::pair<std::string, std::string>> environment = {};
+};
+
+std::string Config(std::uint8_t menus) {
+  return BytesOf(ConfigBuilder().Byte(333, menus).Build());
+}
+
+const std::string kChanges = "C_Menus 31\r\n";
+
+std::string OptionsBytes() {
+  return "Options:  -h, --help             show this help and exit\r\n"
+         "          -V, --version          show the version of dravlo and exit\r\n"
+         "          -q, --quiet            no banner, progress lines or line counter\r\n"
+         "          -n, --dry-run          do everything but write a file\r\n"
+         "              --strict           (import) refuse a line that warns\r\n"
+         "              --encoding=CODE    the text file in CP865 (default) or UTF-8\r\n"
+         "          --                     ends the options\r\n"
+         "          txt -                  standard input (I) or standard output (E)\r\n"
+         "\r\n"
+         "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus\r\n"
+         "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT\r\n"
+         "\r\n";
+}
+
+class CommandLineTest : public CliTest {
+ protected:
+  void Check(const Case& c) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    for (const std::string& name : Listing()) std::filesystem::remove_all(PathOf(name));
+    WriteFile("CORVANE.CFG", Config(12));
+    WriteFile("CHANGES.TXT", kChanges);
+    RunOptions options;
+    options.environment = c.environment;
+    const RunResult result = Run(c.arguments, options);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+
+    std::vector<std::string> names = {"CHANGES.TXT", "CORVANE.CFG"};
+    if (c.effect == Effect::Exported) names.push_back("CONFIG.TXT");
+    if (c.effect == Effect::ExportedOther) names.push_back("OUT.TXT");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Listing(), names);
+    EXPECT_EQ(ReadFile("CORVANE.CFG"), Config(c.effect == Effect::Imported ? 31 : 12));
+    EXPECT_EQ(ReadFile("CHANGES.TXT"), kChanges);
+    if (c.effect == Effect::Exported) {
+      EXPECT_TRUE(ReadFile("CONFIG.TXT").starts_with("%\r\n"));
+    } else if (c.effect == Effect::ExportedOther) {
+      EXPECT_TRUE(ReadFile("OUT.TXT").starts_with("%\r\n"));
+    }
+  }
+};
+
+TEST_F(CommandLineTest, EachCallDoesWhatItSaysAndNothingElse) {
+  const std::string banner = BannerBytes();
+  const std::string usage = UsageBytes();
+  const std::string exported = banner + kReading + kExporting + "\r\n";
+  const std::string imported = banner + kReading + "Importing : CHANGES.TXT      \b\b\b\b   1" +
+                               kCounterWiped + kWriting + "\r\n";
+  const std::vector<Case> cases = {
+      // Command words: a non-empty prefix of EXPORT or IMPORT in any case, nothing else.
+      {{"e"}, 0, exported, "", Effect::Exported},
+      {{"Exp"}, 0, exported, "", Effect::Exported},
+      {{"export"}, 0, exported, "", Effect::Exported},
+      {{"imp", "CORVANE.CFG", "CHANGES.TXT"}, 0, imported, "", Effect::Imported},
+      {{"IMPORT", "corvane.cfg", "changes.txt"}, 0, imported, "", Effect::Imported},
+      {{"info", "CORVANE.CFG"}, 1, banner + usage, "", Effect::Untouched},
+      {{"inspect", "CORVANE.CFG", "CHANGES.TXT"}, 1, banner + usage, "", Effect::Untouched},
+      {{"exports"}, 1, banner + usage, "", Effect::Untouched},
+      {{"x"}, 1, banner + usage, "", Effect::Untouched},
+      {{"\x82"}, 1, banner + usage, "", Effect::Untouched},      // é in the code page
+      {{"\xC3\xA9"}, 1, banner + usage, "", Effect::Untouched},  // é in UTF-8
+      {{"help"}, 1, banner + usage, "", Effect::Untouched},
+      {{}, 1, banner + usage, "", Effect::Untouched},
+      {{"E", "a", "b", "c"}, 1, banner + usage, "", Effect::Untouched},
+
+      // Help and version succeed and ignore the rest of the line.
+      {{"--help"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
+      {{"-h", "info", "a", "b", "c"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
+      {{"I", "--he"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
+      {{"-qh"}, 0, usage + OptionsBytes(), "", Effect::Untouched},
+      {{"-V"}, 0, "dravlo 1.0.0\n", "", Effect::Untouched},
+      {{"--version", "E"}, 0, "dravlo 1.0.0\n", "", Effect::Untouched},
+      {{"-V", "-h"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},  // -h first
+
+      // Errors in options win over everything and touch nothing.
+      {{"--frobnicate"},
+       1,
+       banner + usage,
+       "dravlo: unknown option --frobnicate\n",
+       Effect::Untouched},
+      {{"E", "--frobnicate=3", "-h"},
+       1,
+       banner + usage,
+       "dravlo: unknown option --frobnicate\n",
+       Effect::Untouched},
+      {{"-qx", "E"}, 1, usage, "dravlo: unknown option -x\n", Effect::Untouched},
+      {{"--quiet=yes", "E"},
+       1,
+       banner + usage,
+       "dravlo: option --quiet takes no value\n",
+       Effect::Untouched},
+      {{"E", "--encoding"},
+       1,
+       banner + usage,
+       "dravlo: option --encoding needs a value\n",
+       Effect::Untouched},
+      {{"--encoding=latin1", "E"},
+       1,
+       banner + usage,
+       "dravlo: unknown encoding latin1 (CP865 or UTF-8)\n",
+       Effect::Untouched},
+      {{"--strict", "E"},
+       1,
+       banner + usage,
+       "dravlo: option --strict does not apply to the export\n",
+       Effect::Untouched},
+
+      // -q before, between and after the names; `--` ends the options.
+      {{"-q", "E"}, 0, "", "", Effect::Exported},
+      {{"E", "--quiet"}, 0, "", "", Effect::Exported},
+      {{"E", "CORVANE.CFG", "--qu", "OUT.TXT"}, 0, "", "", Effect::ExportedOther},
+      {{"E", "-q"}, 0, "", "", Effect::Exported, {{"POSIXLY_CORRECT", "1"}}},
+      {{"I", "CORVANE.CFG", "CHANGES.TXT", "-q"}, 0, "", "", Effect::Imported},
+      {{"-q", "--", "I", "CORVANE.CFG", "CHANGES.TXT"}, 0, "", "", Effect::Imported},
+      {{"--", "-q", "E"}, 1, banner + usage, "", Effect::Untouched},  // -q is the command word
+      {{"-q"}, 1, usage, "", Effect::Untouched},
+      {{"-q", "E", "NONE.CFG"},
+       1,
+       OpeningErrorBytes("NONE.CFG"),
+       "dravlo: NONE.CFG: No such file or directory\n",
+       Effect::Untouched},
+      {{"-q", "I", "CORVANE.CFG", "NONE.TXT"},
+       1,
+       OpeningErrorBytes("NONE.TXT"),
+       "dravlo: NONE.TXT: No such file or directory\n",
+       Effect::Untouched},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(CommandLineTest, QuietKeepsEveryLineButTheProgress) {
+  WriteFile("CORVANE.CFG", Config(12));
+  WriteFile("CONFIG.TXT", "% a comment\r\nC_Menus 31\r\nNoSuchKeyword 1\r\n");
+  const RunResult refused = Run({"-q", "I"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.output, "\r\nError in Line 3:\r\nNoSuchKeyword 1\r\n" +
+                                FatalBytes("Correct error(s) and run DRAVLO again"));
+  EXPECT_EQ(ReadFile("CORVANE.CFG"), Config(12));
+
+  // The fingerprint warning stays; the export's lines go.
+  std::string foreign = BytesOf(ConfigBuilder().Byte(333, 12).Fingerprint("XYZ").Build());
+  WriteFile("CORVANE.CFG", foreign);
+  const RunResult warned = Run({"-q", "E"});
+  EXPECT_EQ(warned.exitCode, 0);
+  EXPECT_EQ(warned.output, "Finger print mismatch, not a Corvane configuration\r\n");
+}
+
+}  // namespace
+}  // namespace dravlo::testing
