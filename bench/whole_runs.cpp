@@ -6,7 +6,7 @@
 // fastest time and the median over the rounds of its time divided by the floor's in the same
 // round.
 //
-//   whole_runs ROUNDS WARMUP -- FLOOR ARGS... -- COMMAND ARGS... [-- COMMAND ARGS...]
+//   whole_runs [--terminal] ROUNDS WARMUP -- FLOOR ARGS... -- COMMAND ARGS... [-- ...]
 //
 // Exit code 1 when a run does not exit with 0 (its command is named), 2 on a bad command line.
 #include <fcntl.h>
@@ -77,17 +77,32 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6 || std::string_view(argv[3]) != "--") {
+  // --terminal: the runs write to this program's standard output (a terminal, under script(1)),
+  // except those whose command starts with the word null:, and the figures go to standard error.
+  bool terminal = false;
+  int first = 1;
+  if (argc > 1 && std::string_view(argv[1]) == "--terminal") {
+    terminal = true;
+    ++first;
+  }
+  if (argc - first < 5 || std::string_view(argv[first + 2]) != "--") {
     std::fprintf(stderr,
-                 "usage: whole_runs ROUNDS WARMUP -- FLOOR ARGS... -- COMMAND ARGS... [-- ...]\n");
+                 "usage: whole_runs [--terminal] ROUNDS WARMUP -- FLOOR ARGS... -- COMMAND "
+                 "ARGS... [-- ...]\n");
     return 2;
   }
-  const int rounds = std::atoi(argv[1]);
-  const int warmup = std::atoi(argv[2]);
+  const int rounds = std::atoi(argv[first]);
+  const int warmup = std::atoi(argv[first + 1]);
   std::vector<Command> commands;
-  for (int i = 3; i < argc; ++i) {
+  std::vector<bool> toNull;
+  for (int i = first + 2; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--") {
       commands.emplace_back();
+      toNull.push_back(!terminal);
+      continue;
+    }
+    if (commands.back().empty() && std::string_view(argv[i]) == "null:") {
+      toNull.back() = true;
       continue;
     }
     commands.back().push_back(argv[i]);
@@ -101,10 +116,13 @@ int main(int argc, char** argv) {
   }
   if (rounds < 1 || commands.size() < 2) return 2;
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_t quiet;  // standard output and error on /dev/null
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_t shown;  // standard output as it is
+  posix_spawn_file_actions_init(&shown);
+  posix_spawn_file_actions_addopen(&shown, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
   const std::size_t n = commands.size();
   std::vector<std::vector<double>> times(n);
@@ -113,7 +131,7 @@ int main(int argc, char** argv) {
   for (int r = -warmup; r < rounds; ++r) {
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = r % 2 == 0 ? k : n - 1 - k;
-      round[i] = TimeOne(commands[i], actions);
+      round[i] = TimeOne(commands[i], toNull[i] ? quiet : shown);
     }
     if (r < 0) continue;
     for (std::size_t i = 0; i < n; ++i) {
@@ -122,12 +140,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%d rounds (after %d warm-up rounds)    median     fastest   median ratio\n", rounds,
-              warmup);
+  std::FILE* report = terminal ? stderr : stdout;
+  std::fprintf(report, "%d rounds (after %d warm-up rounds)    median     fastest   median ratio\n",
+               rounds, warmup);
   for (std::size_t i = 0; i < n; ++i) {
-    std::printf("  %-38s %7.3f ms  %7.3f ms  %6.3f\n", Shown(commands[i]).c_str(),
-                Median(times[i]) * 1e3, *std::min_element(times[i].begin(), times[i].end()) * 1e3,
-                Median(ratios[i]));
+    const std::string name = (toNull[i] && terminal ? "(to /dev/null) " : "") + Shown(commands[i]);
+    std::fprintf(report, "  %-54s %7.3f ms  %7.3f ms  %6.3f\n", name.c_str(),
+                 Median(times[i]) * 1e3, *std::min_element(times[i].begin(), times[i].end()) * 1e3,
+                 Median(ratios[i]));
   }
   return 0;
 }
