@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <span>
@@ -9,7 +11,7 @@
 #include "app/configuration_file.h"
 #include "app/messages.h"
 #include "app/runs.h"
-#include "text/values.h"
+#include "text/line_counter.h"
 #include "textfile/import.h"
 
 namespace dravlo::app {
@@ -18,11 +20,21 @@ namespace {
 // The import's console: the counter, moved back over by backspaces, and the error reports.
 class ConsoleProgress final : public textfile::ImportObserver {
  public:
-  explicit ConsoleProgress(RunConsole& console) : console_(console) {}
+  explicit ConsoleProgress(RunConsole& console) : console_(console) {
+    std::copy(messages::kCounterBack.begin(), messages::kCounterBack.end(), shown_.begin());
+  }
 
+  // The counter's text is advanced in place, not formatted anew for every line.
   void LineRead(std::int16_t counter) override {
     if (console_.Quiet()) return;
-    console_.StepText(std::string(messages::kCounterBack) + text::CounterText(counter, 4));
+    if (counter == static_cast<std::int16_t>(counter_.Value() + 1)) {
+      counter_.Advance();
+    } else {
+      counter_.Set(counter);
+    }
+    const std::string_view digits = counter_.Text();
+    std::copy(digits.begin(), digits.end(), shown_.begin() + kBack);
+    console_.StepCounter({shown_.data(), shown_.size()});
   }
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
     platform::Console& lines = console_.Lines();
@@ -39,7 +51,11 @@ class ConsoleProgress final : public textfile::ImportObserver {
   }
 
  private:
+  static constexpr std::size_t kBack = messages::kCounterBack.size();
+
   RunConsole& console_;
+  text::LineCounter counter_;
+  std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
 };
 
 // Opens the text file for reading; a directory cannot be opened as one.
@@ -91,8 +107,7 @@ Status RunImport(const Request& request, RunConsole& console) {
     return FatalStop(std::string(messages::kTextReadFailed),
                      ReasonAbout(textName, imported.readError));
   (void)textFile.Close();  // only read: nothing of it can be lost
-  console.StepText(messages::kCounterWipe);
-  console.StepEnd();
+  console.StepLine(messages::kCounterWipe, {});
 
   if (!imported.allFound) return FatalStop(std::string(messages::kCorrectErrors));
   return SaveConfiguration(configName, record, config, console);

@@ -24,6 +24,10 @@ class RunConsole {
   void StepText(std::string_view bytes) {
     if (!quiet_) console_.Progress(bytes);
   }
+  // The import's counter, which each call replaces on the screen.
+  void StepCounter(std::string_view bytes) {
+    if (!quiet_) console_.Counter(bytes);
+  }
   // The line end that closes a progress text.
   void StepEnd() {
     if (!quiet_) console_.LineEnd();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/console.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,10 +16,19 @@ namespace {
 
 constexpr std::size_t kFlushThreshold = 64 * 1024;
 
+// A clock of a few milliseconds' resolution that costs no system call.
+long long CoarseMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 }  // namespace
 
 Console::Console(int fd, bool utf8, bool interactive, bool closed)
-    : fd_(fd), closed_(closed), utf8_(utf8), interactive_(interactive) {}
+    : fd_(fd), closed_(closed), utf8_(utf8), interactive_(interactive), counterDrawn_(-1) {
+  pending_.reserve(kFlushThreshold + 256);
+}
 
 Console::~Console() {
   Flush();
@@ -35,11 +45,13 @@ Console Console::ForStandardError(const StandardStreams& streams) {
 }
 
 void Console::Write(std::string_view bytes) {
+  DrawCounter();
   pending_.append(bytes);
   if (pending_.size() >= kFlushThreshold) Flush();
 }
 
 void Console::WriteCodePage(std::string_view codePageText) {
+  DrawCounter();
   if (utf8_) {
     text::AppendCodePageAsUtf8(codePageText, pending_);
   } else {
@@ -49,6 +61,7 @@ void Console::WriteCodePage(std::string_view codePageText) {
 }
 
 void Console::LineEnd() {
+  DrawCounter();
   pending_.append("\r\n");
   Flush();
 }
@@ -58,7 +71,23 @@ void Console::Progress(std::string_view bytes) {
   if (interactive_) Flush();
 }
 
+void Console::Counter(std::string_view bytes) {
+  if (!interactive_) {
+    pending_.append(bytes);
+    if (pending_.size() >= kFlushThreshold) Flush();
+    return;
+  }
+  counter_.assign(bytes);
+  const long long now = CoarseMilliseconds();
+  // The first one starts the clock: a run shorter than that shows only its final count.
+  if (counterDrawn_ < 0) counterDrawn_ = now;
+  if (now - counterDrawn_ < kCounterRedrawMilliseconds) return;
+  counterDrawn_ = now;
+  Flush();
+}
+
 void Console::Flush() {
+  DrawCounter();
   if (fd_ < 0) {
     captured_.append(pending_);
     pending_.clear();

@@ -35,7 +35,14 @@ class Console {
   void WriteCodePage(std::string_view text);  // code page 865 text, converted on UTF-8
   void LineEnd();                             // CR LF, then flush
   void Progress(std::string_view bytes);      // shown at once on a terminal
+  // A counter that each call replaces on the screen (the import's, moved back over by
+  // backspaces). To a pipe or a file every one is written, in blocks like every other byte. On a
+  // terminal only the latest is drawn, every 50 ms from the first one, and always before
+  // anything else is written after it, so the screen ends with the final count.
+  void Counter(std::string_view bytes);
   void Flush();
+
+  static constexpr long kCounterRedrawMilliseconds = 50;
 
   bool Utf8() const { return utf8_; }
   const std::string& Captured() const { return captured_; }
@@ -47,6 +54,16 @@ class Console {
   bool interactive_;
   std::string pending_;
   std::string captured_;
+  std::string counter_;     // the latest counter not drawn yet, on a terminal
+  long long counterDrawn_;  // when a counter was last drawn, in milliseconds (a coarse clock);
+                            // -1 before the first counter
+
+  void DrawCounter() {
+    if (!counter_.empty()) {
+      pending_.append(counter_);
+      counter_.clear();
+    }
+  }
 };
 
 // Whether a locale name (`language_TERRITORY.charset@modifier`) names the UTF-8 character set:

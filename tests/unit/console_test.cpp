@@ -48,6 +48,40 @@ TEST(Console, ProgressIsWrittenAtOnceOnATerminalAndAtTheLineEndElsewhere) {
   }
 }
 
+// Each counter takes the place of the one before (a letter here, for the test).
+TEST(Console, EveryCounterGoesToAPipeButATerminalGetsTheLatestAndTheFinalOne) {
+  for (bool interactive : {false, true}) {
+    SCOPED_TRACE(interactive ? "terminal" : "no terminal");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    std::string all;
+    {
+      Console console(ends[1], false, interactive);
+      console.Write("go ");
+      console.Counter("a");  // the first starts the clock on a terminal
+      EXPECT_EQ(Waiting(ends[0]), "");
+      for (int i = 0; i < 1000; ++i) console.Counter(i % 2 == 0 ? "b" : "c");
+      console.Counter("z");
+      console.Write(" end");
+      console.LineEnd();
+      all = Waiting(ends[0]);
+    }
+    close(ends[0]);
+    close(ends[1]);
+    if (!interactive) {
+      std::string counters;
+      for (int i = 0; i < 1000; ++i) counters += i % 2 == 0 ? 'b' : 'c';
+      EXPECT_EQ(all, "go a" + counters + "z end\r\n");
+    } else {
+      // The final count before what follows it; of the burst a few at most (one per 50 ms).
+      EXPECT_TRUE(all.starts_with("go ")) << all;
+      EXPECT_TRUE(all.ends_with("z end\r\n")) << all;
+      EXPECT_LT(all.size(), 100u) << all;
+    }
+  }
+}
+
 TEST(Console, ALocaleNameNamesUtf8ByItsCharsetInAnyCase) {
   for (const char* name :
        {"C.UTF-8", "en_US.utf8", "de_DE.UTF8", "sv_SE.Utf-8@euro", "xx_NOWHERE.UTF-8"})
