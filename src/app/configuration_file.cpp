@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/configuration_file.h"
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -47,35 +46,24 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   // The size test needs a regular file; a missing name is reported by the opening.
   const platform::NamedFile named = platform::LookUp(path);
   if (named.kind == platform::NamedFile::Kind::Regular)
-    if (Status stop = SizeStop(static_cast<std::uint64_t>(named.info.st_size))) return stop;
+    if (Status stop = SizeStop(named.size)) return stop;
 
   const bool importing = use == ConfigUse::Import;
   // The export only reads. The import refuses a file it could not write before it changes
   // anything, and a file whose mode has no write bit at all is read-only to it, for root too.
-  if (importing && named.kind != platform::NamedFile::Kind::Missing &&
-      named.kind != platform::NamedFile::Kind::DanglingLink &&
-      (named.info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-    return OpeningStop(name, EACCES);
+  const bool found = named.kind == platform::NamedFile::Kind::Regular ||
+                     named.kind == platform::NamedFile::Kind::Other;
+  if (importing && found && !named.writeBit) return OpeningStop(name, platform::kNoWriteBit);
   const platform::LockOutcome locked = platform::OpenLocked(
       path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
       importing ? platform::LockKind::Exclusive : platform::LockKind::Shared, kLockPatience,
       open.file);
-  switch (locked.failure) {
-    case platform::LockFailure::None:
-      break;
-    case platform::LockFailure::Open:
-      return OpeningStop(name, locked.error.number);
-    case platform::LockFailure::Lock:
-    case platform::LockFailure::TimedOut:
-      return FatalStop(messages::ConfigurationInUse(name.shown),
-                       ReasonAbout(name, locked.error.number));
-  }
+  if (Status stop = LockStop(locked, name, messages::ConfigurationInUse(name.shown))) return stop;
 
   const std::string readError(importing ? messages::kErrorWhileReadingOld
                                         : messages::kErrorWhileReading);
   // The size test passed on the name; the file opened must hold exactly one block too.
-  if (static_cast<std::uint64_t>(open.file.info.st_size) != config::kConfigSize)
-    return FatalStop(readError);
+  if (open.file.Size() != config::kConfigSize) return FatalStop(readError);
   if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
     return FatalStop(readError, ReasonAbout(name, error.number));
   if (!importing)

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <cerrno>
 #include <span>
 #include <string>
 
@@ -17,51 +16,65 @@ namespace {
 // A valid configuration given as the text file by a slip of the fingers: exactly one block
 // whose stored check value matches its contents.
 bool IsConfiguration(const platform::LockedFile& file) {
-  if (static_cast<std::uint64_t>(file.info.st_size) != config::kConfigSize) return false;
+  if (file.Size() != config::kConfigSize) return false;
   config::ConfigRecord block;
   if (file.handle.ReadExactly(block.Bytes(), 0)) return false;
   return config::ComputeCheck(block) == block.Dword(config::kCheckValueOffset);
 }
 
+// Makes ready to write the text into standard output (`-`, or a name for the file it writes
+// to, `/dev/stdout` for instance): through that very descriptor, appended where it is appended
+// to, unless it is the configuration just read.
+Status PrepareStandardStream(const platform::FileName& name, int stream,
+                             platform::Replacement& replacement) {
+  if (platform::ReplaceFailure failure = replacement.PrepareInto(stream))
+    return OpeningStop(name, failure.error.number);
+  return std::nullopt;
+}
+
 // Makes ready to replace the text file, before anything is shown of it: a regular file (or a
 // name not taken yet) through a temporary file beside it, anything else (a FIFO, a terminal)
 // written directly.
-Status PrepareTextFile(const platform::FileName& name, const struct stat& configInfo,
+Status PrepareTextFile(const Request& request, const platform::FileIdentity& config,
                        platform::LockedFile& old, platform::Replacement& replacement) {
+  const platform::FileName& name = request.textName;
+  if (request.textIsStandardStream) {
+    const platform::NamedFile output = platform::LookUpStandardOutput();
+    if (output.kind != platform::NamedFile::Kind::Unreachable && output.identity == config)
+      return FatalStop(messages::SameFile(name.shown));
+    return PrepareStandardStream(name, platform::kStandardOutput, replacement);
+  }
   const std::string path = platform::ResolveName(name);
   const platform::NamedFile named = platform::LookUp(path);
-  const struct stat& info = named.info;
   platform::ReplaceFailure failure;
-  if (named.kind == platform::NamedFile::Kind::Missing) {
-    failure = replacement.PrepareNew(path);
-  } else if (named.kind == platform::NamedFile::Kind::DanglingLink) {
-    // Written through, making the link's target.
-    failure = replacement.PrepareDirect(path);
-  } else if (platform::SameFile(info, configInfo)) {
-    // Writing it would destroy the configuration just read.
-    return FatalStop(messages::SameFile(name.shown));
-  } else if (const int stream = platform::StandardStreamOf(info); stream >= 0) {
-    // Standard output (or error) named as the text file, `/dev/stdout` for instance: the text
-    // follows the console through that very descriptor, appended where it is appended to.
-    failure = replacement.PrepareInto(stream);
-  } else if (named.kind == platform::NamedFile::Kind::Other) {
-    failure = replacement.PrepareDirect(path);
-  } else {
-    // Locked, so that two exports written in place into one file do not mix.
-    const platform::LockOutcome opened = platform::OpenLocked(
-        path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
-    switch (opened.failure) {
-      case platform::LockFailure::None:
+  switch (named.kind) {
+    case platform::NamedFile::Kind::Unreachable:
+      return OpeningStop(name, named.error.number);
+    case platform::NamedFile::Kind::Missing:
+      failure = replacement.PrepareNew(path);
+      break;
+    case platform::NamedFile::Kind::DanglingLink:
+      // Written through, making the link's target.
+      failure = replacement.PrepareDirect(path);
+      break;
+    case platform::NamedFile::Kind::Regular:
+    case platform::NamedFile::Kind::Other: {
+      // Writing it would destroy the configuration just read.
+      if (named.identity == config) return FatalStop(messages::SameFile(name.shown));
+      if (const int stream = platform::StandardStreamOf(named.identity); stream >= 0)
+        return PrepareStandardStream(name, stream, replacement);
+      if (named.kind == platform::NamedFile::Kind::Other) {
+        failure = replacement.PrepareDirect(path);
         break;
-      case platform::LockFailure::Open:
-        return OpeningStop(name, opened.error.number);
-      case platform::LockFailure::Lock:
-      case platform::LockFailure::TimedOut:
-        return FatalStop(messages::TextFileInUse(name.shown),
-                         ReasonAbout(name, opened.error.number));
+      }
+      // Locked, so that two exports written in place into one file do not mix.
+      const platform::LockOutcome opened = platform::OpenLocked(
+          path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
+      if (Status stop = LockStop(opened, name, messages::TextFileInUse(name.shown))) return stop;
+      if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
+      failure = replacement.PrepareOver(old, platform::NameGuard::Off);
+      break;
     }
-    if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
-    failure = replacement.PrepareOver(old, platform::NameGuard::Off);
   }
   if (failure) return OpeningStop(name, failure.error.number);
   return std::nullopt;
@@ -82,15 +95,19 @@ Status RunExport(const Request& request, RunConsole& console) {
   // short; whether the rename itself survives a crash matters less than for the configuration:
   // without it the old text file is still there, whole.
   platform::Replacement replacement(platform::RenameDurability::Unsynced);
-  if (Status stop = PrepareTextFile(textName, config.file.info, oldText, replacement)) return stop;
+  if (Status stop = PrepareTextFile(request, config.file.Identity(), oldText, replacement))
+    return stop;
   console.StepLine(messages::kExporting, textName.shown);
 
   const std::string text =
       textfile::ExportText(record, configName.upper, textName.upper, platform::Today());
   const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
   if (platform::ReplaceFailure failure =
-          replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}))
-    return IoStop(failure.error ? failure.error.number : EIO);  // EIO: read back otherwise
+          replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {
+    // A name that only the file system's last step refused is a name it cannot open.
+    if (failure.step == platform::ReplaceStep::Name) return OpeningStop(textName, failure.Number());
+    return IoStop(failure.Number());
+  }
   if (platform::SysError error = oldText.handle.Close()) return IoStop(error.number);
   return std::nullopt;
 }

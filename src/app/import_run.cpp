@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -58,17 +55,6 @@ class ConsoleProgress final : public textfile::ImportObserver {
   std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
 };
 
-// Opens the text file for reading; a directory cannot be opened as one.
-platform::SysError OpenTextFile(const std::string& path, platform::FileHandle& file) {
-  if (platform::SysError error =
-          file.Open(path, platform::Access::ReadOnly, platform::FileHandle::Kind::Stream))
-    return error;
-  struct stat info {};
-  if (platform::SysError error = file.Stat(info)) return error;
-  if (S_ISDIR(info.st_mode)) return {EISDIR};
-  return platform::kSucceeded;
-}
-
 // The text file as the line reader's source, read a chunk at a time.
 class FileChunks final : public textfile::ChunkSource {
  public:
@@ -94,7 +80,10 @@ Status RunImport(const Request& request, RunConsole& console) {
     return stop;
 
   platform::FileHandle textFile;
-  if (platform::SysError error = OpenTextFile(platform::ResolveName(textName), textFile))
+  if (platform::SysError error =
+          request.textIsStandardStream
+              ? platform::OpenStandardInput(textFile)
+              : platform::OpenForReading(platform::ResolveName(textName), textFile))
     return OpeningStop(textName, error.number);
 
   console.StepText(std::string(messages::kImporting) + textName.shown +

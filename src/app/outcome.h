@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_handle.h"
 #include "platform/files.h"
 
 namespace dravlo::app {
@@ -45,6 +46,23 @@ inline Reason ReasonAbout(const platform::FileName& name, int error) {
 }
 inline Stop IoStop(int error) {
   return {Stop::Kind::IoError, {}, error, std::nullopt};
+}
+
+// The end of a run whose open under a lock did not succeed: a file that could not be opened is
+// an opening error; one that another run holds ends the run with `inUse`, the message that
+// names it.
+inline Status LockStop(const platform::LockOutcome& outcome, const platform::FileName& name,
+                       std::string inUse) {
+  switch (outcome.failure) {
+    case platform::LockFailure::None:
+      return std::nullopt;
+    case platform::LockFailure::Open:
+      return OpeningStop(name, outcome.error.number);
+    case platform::LockFailure::Lock:
+    case platform::LockFailure::TimedOut:
+      break;
+  }
+  return FatalStop(std::move(inUse), ReasonAbout(name, outcome.error.number));
 }
 
 }  // namespace dravlo::app

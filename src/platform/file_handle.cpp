@@ -160,12 +160,39 @@ bool SameFile(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-int StandardStreamOf(const struct stat& info) {
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+int StandardStreamOf(const FileIdentity& file) {
   for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat stream {};
-    if (fstat(fd, &stream) == 0 && SameFile(stream, info)) return fd;
+    if (fstat(fd, &stream) == 0 && IdentityOf(stream) == file) return fd;
   }
   return -1;
+}
+
+namespace {
+
+SysError RefuseDirectory(const FileHandle& file) {
+  struct stat info {};
+  if (SysError error = file.Stat(info)) return error;
+  if (S_ISDIR(info.st_mode)) return {EISDIR};
+  return kSucceeded;
+}
+
+}  // namespace
+
+SysError OpenForReading(const std::string& path, FileHandle& file) {
+  if (SysError error = file.Open(path, Access::ReadOnly, FileHandle::Kind::Stream)) return error;
+  return RefuseDirectory(file);
+}
+
+SysError OpenStandardInput(FileHandle& file) {
+  const int copy = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return {errno};
+  file = FileHandle(copy);
+  return RefuseDirectory(file);
 }
 
 LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,

@@ -15,6 +15,17 @@
 namespace dravlo::platform {
 
 enum class Access { ReadOnly, ReadWrite };
+
+// The standard descriptors, as the run may name them.
+enum StandardStream : int { kStandardInput = 0, kStandardOutput = 1, kStandardError = 2 };
+
+// Which file an open file or a name is: its device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const struct stat& info);
 enum class LockKind { None, Shared, Exclusive };  // None: opened and identified, not locked
 
 class FileHandle {
@@ -55,9 +66,15 @@ class FileHandle {
 // Same device and inode.
 bool SameFile(const struct stat& first, const struct stat& second);
 
-// Standard output's descriptor when `info` is the file it writes to, else standard error's when
+// Standard output's descriptor when `file` is the file it writes to, else standard error's when
 // it is that one's; -1 for any other file.
-int StandardStreamOf(const struct stat& info);
+int StandardStreamOf(const FileIdentity& file);
+
+// Opens `path` to be read from start to end as a stream (a pipe waits for its writer); a
+// directory is refused (EISDIR).
+[[nodiscard]] SysError OpenForReading(const std::string& path, FileHandle& file);
+// Standard input the same way, through a descriptor of its own.
+[[nodiscard]] SysError OpenStandardInput(FileHandle& file);
 
 // A file opened and locked (`flock`, so that no lock file is left and a killed holder frees it)
 // such that the lock is known to be on the file its name leads to: after the lock is granted
@@ -70,10 +87,15 @@ struct LockedFile {
   // empty when that could not be determined, for the reason `targetError`.
   std::string target;
   int targetError = 0;
+
+  std::uint64_t Size() const { return static_cast<std::uint64_t>(info.st_size); }
+  FileIdentity Identity() const { return IdentityOf(info); }
 };
 
 enum class LockFailure { None, Open, Lock, TimedOut };
 
+// How an open under a lock ended: opened and locked; not opened; or opened but not locked, the
+// file being another run's (refused at once, or still held when the patience ran out).
 struct LockOutcome {
   LockFailure failure = LockFailure::None;
   SysError error;

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -52,10 +53,7 @@ std::vector<std::string_view> Components(std::string_view path) {
   return parts;
 }
 
-}  // namespace
-
-std::string ResolveName(const FileName& name) {
-  const std::string& typed = name.typed;
+std::string Resolve(const std::string& typed) {
   if (typed.empty()) return typed;
   if (Exists(typed)) return typed;
   if (const std::string upper = text::UpperName(typed); Exists(upper)) return upper;
@@ -80,13 +78,43 @@ std::string ResolveName(const FileName& name) {
   return directory;
 }
 
+NamedFile Described(const struct stat& info) {
+  NamedFile file;
+  file.kind = S_ISREG(info.st_mode) ? NamedFile::Kind::Regular : NamedFile::Kind::Other;
+  file.size = static_cast<std::uint64_t>(info.st_size);
+  file.writeBit = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  file.identity = IdentityOf(info);
+  return file;
+}
+
+}  // namespace
+
+std::string ResolveName(const FileName& name) {
+  std::string resolved = Resolve(name.typed);
+  // A directory's name stays one: `sub/` never becomes the file `sub`.
+  if (name.typed.ends_with('/') && !resolved.ends_with('/')) resolved.push_back('/');
+  return resolved;
+}
+
 NamedFile LookUp(const std::string& path) {
-  NamedFile file{NamedFile::Kind::Missing};
-  if (stat(path.c_str(), &file.info) == 0) {
-    file.kind = S_ISREG(file.info.st_mode) ? NamedFile::Kind::Regular : NamedFile::Kind::Other;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return Described(info);
+  NamedFile file;
+  if (errno != ENOENT) {
+    file.kind = NamedFile::Kind::Unreachable;
+    file.error = {errno};
   } else if (struct stat link{}; lstat(path.c_str(), &link) == 0) {
     file.kind = NamedFile::Kind::DanglingLink;
   }
+  return file;
+}
+
+NamedFile LookUpStandardOutput() {
+  struct stat info {};
+  if (fstat(kStandardOutput, &info) == 0) return Described(info);
+  NamedFile file;
+  file.kind = NamedFile::Kind::Unreachable;
+  file.error = {errno};
   return file;
 }
 

@@ -3,11 +3,11 @@
 // system.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/file_handle.h"
 
 namespace dravlo::platform {
 
@@ -23,7 +23,8 @@ struct FileName {
 // component, by an entry of its directory that upper-cases to the same (the smallest such name
 // when several do). Names are upper-cased in the code page, but a UTF-8 name beyond ASCII only
 // in its ASCII letters, so that `bär` never finds `bår`. A file that does not exist yet keeps its
-// last component as typed, inside its directory found the same way.
+// last component as typed, inside its directory found the same way. A name ending in '/' names a
+// directory and keeps its '/'.
 std::string ResolveName(const FileName& name);
 
 // What a name leads to now, symbolic links followed.
@@ -32,11 +33,20 @@ struct NamedFile {
     Missing,       // nothing under the name
     DanglingLink,  // a symbolic link that leads nowhere yet
     Regular,
-    Other,  // a directory, a FIFO, a device
+    Other,        // a directory, a FIFO, a device
+    Unreachable,  // the name cannot lead to a file: a part of it is no directory, it is too long
   };
-  Kind kind;
-  struct stat info {};  // for `Regular` and `Other`
+  Kind kind = Kind::Missing;
+  // For `Regular` and `Other`:
+  std::uint64_t size = 0;
+  bool writeBit = false;  // its mode lets someone write it (for root too, a file without one is
+                          // read-only)
+  FileIdentity identity;
+  SysError error;  // for `Unreachable`: why
 };
 NamedFile LookUp(const std::string& path);
+
+// What standard output writes to, in the same terms.
+NamedFile LookUpStandardOutput();
 
 }  // namespace dravlo::platform

@@ -184,7 +184,10 @@ ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
   if (ReplaceFailure failure = WriteAndCheck(temporary_.File(), data)) return failure;
   if (SysError error = temporary_.Close()) return Failed(ReplaceStep::Write, error);
   if (old_ != nullptr && !NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
-  if (SysError error = temporary_.RenameOver(base_)) return Failed(ReplaceStep::Write, error);
+  if (SysError error = temporary_.RenameOver(base_)) {
+    const bool name = error.number == ENAMETOOLONG || error.number == EINVAL;
+    return Failed(name ? ReplaceStep::Name : ReplaceStep::Write, error);
+  }
   if (durability_ == RenameDurability::Unsynced) return {};
   if (SysError error = directory_.Sync()) {
     // These only say that this file system cannot sync a directory.

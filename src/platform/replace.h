@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,8 @@ enum class ReplaceStep {
   None,
   Create,         // the temporary file (or the direct file) could not be made
   Write,          // writing, syncing or reading back failed
+  Name,           // the file system refused the new file's name (too long, a character it
+                  // cannot hold) when it was renamed into place
   Verify,         // the bytes read back are not the bytes written
   Moved,          // the name no longer leads to the file that was opened
   SyncDirectory,  // renamed, but the directory could not be synced: the rename may be lost
@@ -39,6 +42,8 @@ struct ReplaceFailure {
   SysError error;
 
   explicit operator bool() const { return step != ReplaceStep::None; }
+  // The errno to report: the step's own, or EIO for bytes that did not read back as written.
+  int Number() const { return error ? error.number : EIO; }
 };
 
 enum class ReplaceMode { Rename, InPlace, Direct };

@@ -3,6 +3,8 @@
 // say why, or 0 when it succeeded.
 #pragma once
 
+#include <cerrno>
+
 namespace dravlo::platform {
 
 struct [[nodiscard]] SysError {
@@ -13,5 +15,7 @@ struct [[nodiscard]] SysError {
 };
 
 inline constexpr SysError kSucceeded{};
+// The reason given for a file refused because no write bit of its mode is set.
+inline constexpr int kNoWriteBit = EACCES;
 
 }  // namespace dravlo::platform

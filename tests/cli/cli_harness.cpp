@@ -110,6 +110,11 @@ CliTest::Started CliTest::Start(const std::vector<std::string>& arguments,
                          O_WRONLY | O_CREAT | (options.stdoutAppends ? O_APPEND : O_TRUNC), 0644);
     dup2(out, STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
+    if (!options.stdinPath.empty()) {
+      const int in = open(options.stdinPath.c_str(), O_RDONLY);
+      if (in < 0) _exit(127);
+      dup2(in, STDIN_FILENO);
+    }
     if (outPipe[0] >= 0) close(outPipe[0]);
     close(errPipe[0]);
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE}) signal(sig, SIG_DFL);

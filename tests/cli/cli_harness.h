@@ -20,6 +20,7 @@ struct RunResult {
 
 struct RunOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // added or replacing
+  std::string stdinPath;       // standard input from this file (else the test's own)
   std::string stdoutPath;      // standard output to this file instead of the capture
   bool stdoutAppends = false;  // that file opened for appending (`>>`), not truncated
   long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes, SIGXFSZ at its default action

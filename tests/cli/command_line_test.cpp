@@ -2,12 +2,14 @@
 // The command line as a Linux user types it: options anywhere before `--`, bundled and
 // shortened, help and version, quiet runs, and command words that must be what they say.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/cli_harness.h"
 #include "support/config_builder.h"
+#include "support/generators.h"
 
 namespace dravlo::testing {
 namespace {
@@ -183,6 +185,82 @@ TEST_F(CommandLineTest, QuietKeepsEveryLineButTheProgress) {
   const RunResult warned = Run({"-q", "E"});
   EXPECT_EQ(warned.exitCode, 0);
   EXPECT_EQ(warned.output, "Finger print mismatch, not a Corvane configuration\r\n");
+}
+
+TEST_F(CommandLineTest, ADashExportsToStandardOutputWithTheConsoleOnStandardError) {
+  WriteFile("CORVANE.CFG", Config(12));
+  ASSERT_EQ(Run({"-q", "E", "CORVANE.CFG", "X.TXT"}).exitCode, 0);
+  std::string expected = ReadFile("X.TXT");
+  const std::string named = "DRAVLO15 I CORVANE.CFG X.TXT";
+  ASSERT_NE(expected.find(named), std::string::npos);
+  expected.replace(expected.find(named), named.size(), "DRAVLO15 I CORVANE.CFG -");
+  std::filesystem::remove(PathOf("X.TXT"));
+
+  const RunResult exported = Run({"E", "CORVANE.CFG", "-"});
+  EXPECT_EQ(exported.exitCode, 0);
+  EXPECT_EQ(exported.output, expected);
+  EXPECT_EQ(exported.errors, BannerBytes() + kReading + "Exporting : -\r\n\r\n");
+  const RunResult quiet = Run({"E", "-q", "--", "CORVANE.CFG", "-"});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.output, expected);
+  EXPECT_EQ(quiet.errors, "");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"CORVANE.CFG"});
+
+  // Standard output appended to the configuration itself: refused, nothing appended.
+  RunOptions intoConfig;
+  intoConfig.stdoutPath = PathOf("CORVANE.CFG").string();
+  intoConfig.stdoutAppends = true;
+  const RunResult refused = Run({"E", "CORVANE.CFG", "-"}, intoConfig);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.errors,
+            BannerBytes() + kReading +
+                FatalBytes("Text file and configuration file are the same file: -"));
+  EXPECT_EQ(ReadFile("CORVANE.CFG"), Config(12));
+}
+
+TEST_F(CommandLineTest, ADashImportsFromStandardInputAndAConfigurationNamedDashIsAFile) {
+  WriteFile("CORVANE.CFG", Config(12));
+  WriteFile("INPUT", "C_Menus 31\r\n");
+  RunOptions fromInput;
+  fromInput.stdinPath = PathOf("INPUT").string();
+  const RunResult imported = Run({"I", "CORVANE.CFG", "-"}, fromInput);
+  EXPECT_EQ(imported.exitCode, 0);
+  EXPECT_EQ(imported.output, BannerBytes() + kReading + "Importing : -      \b\b\b\b   1" +
+                                 kCounterWiped + kWriting + "\r\n");
+  EXPECT_EQ(ReadFile("CORVANE.CFG"), Config(31));
+
+  WriteFile("-", Config(40));
+  const RunResult named = Run({"-q", "I", "-", "INPUT"});
+  EXPECT_EQ(named.exitCode, 0);
+  EXPECT_EQ(ReadFile("-"), Config(31));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"-", "CORVANE.CFG", "INPUT"}));
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0);
+  return info.st_ino;
+}
+
+TEST_F(CommandLineTest, AnExportPipedIntoAnImportChangesNothing) {
+  const std::string sh = ToolPath("sh");
+  if (sh.empty()) GTEST_SKIP() << "needs sh to build the pipe";
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    const std::string original = BytesOf(ConfigGenerator(seed).Clean());
+    WriteFile("A.CFG", original);
+    WriteFile("B.CFG", original);
+    RunOptions pipe;
+    pipe.wrapper = {sh, "-c", "\"$0\" -q E A.CFG - | \"$0\" -q I B.CFG -"};
+    const ino_t before = InodeOf(PathOf("B.CFG"));
+    const RunResult result = Run({}, pipe);
+    EXPECT_NE(InodeOf(PathOf("B.CFG")), before);  // saved anew, not left alone
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(ReadFile("B.CFG"), original);
+    EXPECT_EQ(ReadFile("A.CFG"), original);
+  }
 }
 
 }  // namespace
