@@ -45,10 +45,11 @@ inline constexpr std::string_view kOptions[] = {
     "          -V, --version          show the version of dravlo and exit",
     "          -q, --quiet            no banner, progress lines or line counter",
     "          -n, --dry-run          do everything but write a file",
-    "              --strict           (import) refuse a line that warns",
+    "              --strict           (import, edit) refuse a line that warns",
     "              --encoding=CODE    the text file in CP865 (default) or UTF-8",
     "          --                     ends the options",
     "          txt -                  standard input (I) or standard output (E)",
+    "          edit [cfg]             change settings in $VISUAL, else $EDITOR, else vi",
     "",
     "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus",
     "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT",
@@ -115,6 +116,58 @@ inline std::string ErrorWriting(std::string_view name) {
 inline std::string ErrorWritingUnsynced(std::string_view name) {
   return ErrorWriting(name) +
          " (the directory could not be synced: the file may already hold the new settings)";
+}
+
+// --- The edit. ---
+inline constexpr std::string_view kEditing = "Editing   : ";  // followed by the text's name
+inline constexpr std::string_view kNoChanges = "No changes";
+// One pair of lines per changed setting, then the count.
+inline constexpr std::string_view kBefore = "-";
+inline constexpr std::string_view kAfter = "+";
+inline std::string SettingsChange(std::size_t count, bool dryRun) {
+  return std::to_string(count) + (count == 1 ? " setting " : " settings ") +
+         (dryRun ? "would change" : "will change");
+}
+inline std::string Conflict(std::size_t line, std::string_view keyword, std::string_view edited,
+                            std::string_view saved) {
+  return "Conflict in Line " + std::to_string(line) + ": " + std::string(keyword) +
+         " edited to \"" + std::string(edited) + "\", but changed meanwhile to \"" +
+         std::string(saved) + "\"";
+}
+// Asked on the terminal after a round that failed; the answers it takes.
+inline constexpr std::string_view kEditAgain =
+    "Edit again (e) or leave the configuration unchanged (q)? ";
+inline constexpr std::string_view kAgainAnswer = "e";
+inline constexpr std::string_view kLeaveAnswer = "q";
+// The notes put at the top of the text for another round: comments the import skips, their
+// mark found and taken away again in the round after.
+inline constexpr std::string_view kNoteMark = "%% ";
+inline constexpr std::string_view kNotesHead =
+    "Not saved. Correct these lines, save and quit the editor:";
+inline std::string NoteUnknownKeyword(std::string_view line) {
+  return "unknown keyword: " + std::string(line);
+}
+inline std::string NoteLine(std::size_t line, std::string_view note) {
+  return "Line " + std::to_string(line) + ": " + std::string(note);
+}
+// Messages that end the edit.
+inline constexpr std::string_view kUnchanged = "Configuration unchanged";
+inline std::string EditorExited(int status) {
+  return "The editor ended with status " + std::to_string(status) + ": configuration unchanged";
+}
+inline std::string EditorSignalled(int signal) {
+  return "The editor was ended by signal " + std::to_string(signal) + ": configuration unchanged";
+}
+inline constexpr std::string_view kEditorNotStarted =
+    "The editor could not be started: configuration unchanged";
+inline std::string EditTextNotMade(std::string_view directory) {
+  return "Cannot make the text to edit in " + std::string(directory);
+}
+inline std::string EditTextNotWritten(std::string_view path) {
+  return "Cannot write the text to edit: " + std::string(path);
+}
+inline std::string EditTextNotRead(std::string_view path) {
+  return "Cannot read the edited text: " + std::string(path);
 }
 
 // --- Lines on standard error, each ended by a line feed. ---

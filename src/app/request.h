@@ -8,7 +8,7 @@
 namespace dravlo::app {
 
 // A new command is one more value here, its word in the shell's table and its run.
-enum class Command { Export, Import };
+enum class Command { Export, Import, Edit };
 
 // The character encoding of the text file; the console follows the locale whatever this says.
 enum class TextEncoding {

@@ -15,4 +15,8 @@ namespace dravlo::app {
 // understood, saves it.
 [[nodiscard]] Status RunImport(const Request& request, RunConsole& console);
 
+// Exports the configuration to a private text, runs the user's editor on it, and imports the
+// lines the user changed into the configuration as it is then.
+[[nodiscard]] Status RunEdit(const Request& request, RunConsole& console);
+
 }  // namespace dravlo::app

@@ -45,6 +45,7 @@ struct CommandWord {
 constexpr CommandWord kCommandWords[] = {
     {"EXPORT", 1, app::Command::Export, "export"},
     {"IMPORT", 1, app::Command::Import, "import"},
+    {"EDIT", 2, app::Command::Edit, "edit"},  // E alone is the export
 };
 
 const CommandWord* FindCommand(std::string_view typed) {
@@ -159,6 +160,8 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
   const CommandWord* command = FindCommand(words[0]);
   if (command == nullptr) return line;
   request.command = command->command;
+  // The edit's text is its own: a text file name is no part of it.
+  if (request.command == app::Command::Edit && words.size() > 2) return line;
   if (request.strict && request.command == app::Command::Export) {
     line.action = CommandLine::Action::OptionError;
     line.error = app::messages::OptionDoesNotApply("--strict", command->name);

@@ -121,6 +121,9 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
     case app::Command::Import:
       stop = app::RunImport(request, runConsole);
       break;
+    case app::Command::Edit:
+      stop = app::RunEdit(request, runConsole);
+      break;
   }
   if (stop) return EndRun(console, *stop);
   runConsole.StepEnd();

@@ -104,6 +104,11 @@ CliTest::Started CliTest::Start(const std::vector<std::string>& arguments,
   pid_t child = fork();
   if (child == 0) {
     if (chdir(directory_.c_str()) != 0) _exit(127);
+    if (options.withoutTerminal) {
+      setsid();
+      const int none = open("/dev/null", O_RDONLY);
+      dup2(none, STDIN_FILENO);
+    }
     int out = options.stdoutPath.empty()
                   ? outPipe[1]
                   : open(options.stdoutPath.c_str(),

@@ -29,6 +29,9 @@ struct RunOptions {
   std::vector<std::string> wrapper;
   long addressSpaceLimit = -1;         // RLIMIT_AS in bytes
   std::vector<int> closedDescriptors;  // of 0, 1 and 2: closed when the binary starts
+  // A session of its own, with standard input from /dev/null: the run has no terminal, even
+  // when the tests are run from one.
+  bool withoutTerminal = false;
 };
 
 // Whether the tests were built with the address sanitizer, whose shadow memory does not fit

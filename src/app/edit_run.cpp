@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: MIT
+// The edit: the export in the user's editor, and back in as an import of the lines the user
+// changed, merged with whatever was saved meanwhile.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/configuration_file.h"
+#include "app/messages.h"
+#include "app/runs.h"
+#include "platform/clock.h"
+#include "platform/edited_text.h"
+#include "platform/editor.h"
+#include "platform/terminal.h"
+#include "text/strings.h"
+#include "text/values.h"
+#include "textfile/edit_lines.h"
+#include "textfile/export.h"
+#include "textfile/import.h"
+#include "textfile/keywords.h"
+
+namespace dravlo::app {
+namespace {
+
+std::string EditorFailed(const platform::EditorOutcome& outcome) {
+  switch (outcome.kind) {
+    case platform::EditorOutcome::Kind::Exited:
+      return messages::EditorExited(outcome.code);
+    case platform::EditorOutcome::Kind::Signalled:
+      return messages::EditorSignalled(outcome.code);
+    case platform::EditorOutcome::Kind::NotStarted:
+      break;
+  }
+  return std::string(messages::kEditorNotStarted);
+}
+
+std::string ValueOf(std::string_view exportLine) {
+  return std::string(
+      exportLine.substr(std::min<std::size_t>(exportLine.size(), textfile::kKeywordWidth)));
+}
+
+std::string KeywordOf(int keyword) {
+  std::string_view text = textfile::KeywordText(keyword);
+  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+}
+
+// Something in the user's lines that stops this round, with the line it is about.
+struct Note {
+  std::size_t line = 0;  // 1-based, in the text as the user left it
+  std::string text;
+};
+
+// The import's console while the user's lines are read: the counter and the errors, each error
+// kept as a note too.
+class EditProgress final : public textfile::ImportObserver {
+ public:
+  explicit EditProgress(RunConsole& console, std::vector<Note>& notes)
+      : console_(console), notes_(notes) {}
+
+  void LineRead(std::int16_t counter) override {
+    ++line_;
+    console_.StepText(std::string(messages::kCounterBack) + text::CounterText(counter, 4));
+  }
+  void UnknownKeyword(std::int16_t counter, std::string_view line) override {
+    platform::Console& lines = console_.Lines();
+    lines.LineEnd();
+    lines.Write(messages::ErrorInLine(counter));
+    lines.LineEnd();
+    lines.WriteCodePage(line);
+    lines.LineEnd();
+    notes_.push_back({line_, messages::NoteUnknownKeyword(line)});
+  }
+  void FieldlessKeyword(int) override {}  // such lines are never handed to the import
+
+ private:
+  RunConsole& console_;
+  std::vector<Note>& notes_;
+  std::size_t line_ = 0;
+};
+
+// The text the user left, with the notes of the last round (if still at its top) taken away.
+std::vector<std::string> WithoutNotes(std::vector<std::string> lines, std::size_t& removed) {
+  removed = 0;
+  while (removed < lines.size() && lines[removed].starts_with(messages::kNoteMark)) ++removed;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(removed));
+  return lines;
+}
+
+// The text for another round: the notes at the top, their line numbers those of the new text.
+std::string WithNotes(const std::vector<std::string>& lines, const std::vector<Note>& notes) {
+  std::size_t removed = 0;
+  const std::vector<std::string> kept = WithoutNotes(lines, removed);
+  const std::size_t added = notes.size() + 1;
+  std::string text;
+  text.append(messages::kNoteMark).append(messages::kNotesHead).append("\r\n");
+  for (const Note& note : notes) {
+    const std::size_t line = note.line > removed ? note.line - removed + added : note.line;
+    text.append(messages::kNoteMark).append(messages::NoteLine(line, note.text)).append("\r\n");
+  }
+  for (const std::string& line : kept) text.append(line).append("\r\n");
+  return text;
+}
+
+class Edit {
+ public:
+  Edit(const Request& request, RunConsole& console)
+      : configName_(request.configName), request_(request), console_(console) {}
+
+  Status Run();
+
+ private:
+  enum class Round { Done, Failed };
+  Round Apply(const std::string& text, Status& stop);
+  Round Merge(const std::vector<std::string>& lines, const std::vector<bool>& changed,
+              const config::ConfigRecord& mine, Status& stop);
+  std::size_t LastLineOf(int keyword, const std::vector<std::string>& lines,
+                         const std::vector<bool>& changed) const;
+
+  void Say(std::string_view line) {
+    console_.Lines().Write(line);
+    console_.Lines().LineEnd();
+  }
+
+  const platform::FileName& configName_;
+  const Request& request_;
+  RunConsole& console_;
+  config::ConfigRecord base_;
+  std::vector<std::string> baseLines_;
+  platform::EditedText edited_;
+  std::vector<Note> notes_;
+};
+
+Status Edit::Run() {
+  {
+    OpenConfiguration config;
+    if (Status stop = LoadConfiguration(configName_, ConfigUse::Export, base_, config, console_))
+      return stop;
+  }  // no lock is held while the editor runs
+  if (platform::SysError error = edited_.Create())
+    return FatalStop(messages::EditTextNotMade(edited_.Directory()),
+                     Reason{edited_.Directory(), error.number});
+  std::string written =
+      textfile::ExportText(base_, configName_.upper, edited_.Path(), platform::Today());
+  baseLines_ = textfile::CutLines(written);
+  if (platform::SysError error = edited_.Write(written))
+    return FatalStop(messages::EditTextNotWritten(edited_.Path()),
+                     Reason{edited_.Path(), error.number});
+  console_.StepLine(messages::kEditing, edited_.Path());
+
+  const std::string editor = platform::ChosenEditor();
+  while (true) {
+    console_.Lines().Flush();
+    const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
+    if (!outcome.Succeeded()) {
+      std::optional<Reason> reason;
+      if (outcome.kind == platform::EditorOutcome::Kind::NotStarted)
+        reason = Reason{"/bin/sh", outcome.code};
+      return FatalStop(EditorFailed(outcome), reason);
+    }
+    std::string text;
+    if (platform::SysError error = edited_.Read(text))
+      return FatalStop(messages::EditTextNotRead(edited_.Path()),
+                       Reason{edited_.Path(), error.number});
+    if (text == written) {
+      Say(messages::kNoChanges);
+      return std::nullopt;
+    }
+    notes_.clear();
+    Status stop;
+    if (Apply(text, stop) == Round::Done) return stop;
+
+    std::string answer;
+    console_.Lines().Flush();
+    while (true) {
+      if (!platform::AskOnTerminal(messages::kEditAgain, answer))
+        return FatalStop(std::string(messages::kCorrectErrors));
+      const std::string word = text::UpperAscii(answer);
+      if (word == text::UpperAscii(messages::kAgainAnswer)) break;
+      if (word == text::UpperAscii(messages::kLeaveAnswer))
+        return FatalStop(std::string(messages::kUnchanged));
+    }
+    written = WithNotes(textfile::CutLines(text), notes_);
+    if (platform::SysError error = edited_.Write(written))
+      return FatalStop(messages::EditTextNotWritten(edited_.Path()),
+                       Reason{edited_.Path(), error.number});
+  }
+}
+
+Edit::Round Edit::Apply(const std::string& text, Status& stop) {
+  const std::vector<std::string> lines = textfile::CutLines(text);
+  const std::vector<bool> changed = textfile::LinesChanged(baseLines_, lines);
+  if (std::find(changed.begin(), changed.end(), true) == changed.end()) {
+    Say(messages::kNoChanges);
+    return Round::Done;
+  }
+
+  // The user's lines alone, stored into the configuration as it was exported.
+  console_.StepText(std::string(messages::kImporting) + edited_.Path() +
+                    std::string(messages::kImportingGap));
+  config::ConfigRecord mine = base_;
+  EditProgress progress(console_, notes_);
+  const bool allFound = textfile::ImportText(mine, textfile::KeepOnly(lines, changed), &progress);
+  console_.StepText(messages::kCounterWipe);
+  console_.StepEnd();
+  if (!allFound) return Round::Failed;
+  return Merge(lines, changed, mine, stop);
+}
+
+std::size_t Edit::LastLineOf(int keyword, const std::vector<std::string>& lines,
+                             const std::vector<bool>& changed) const {
+  for (std::size_t i = lines.size(); i-- > 0;)
+    if (changed[i] && textfile::SettingKeyword(lines[i]) == keyword) return i + 1;
+  return 0;
+}
+
+Edit::Round Edit::Merge(const std::vector<std::string>& lines, const std::vector<bool>& changed,
+                        const config::ConfigRecord& mine, Status& stop) {
+  const std::vector<textfile::SettingChange> myChanges = textfile::SettingChanges(base_, mine);
+  if (myChanges.empty()) {
+    Say(messages::kNoChanges);
+    return Round::Done;
+  }
+
+  // The configuration as it is now, under the import's lock until it is saved.
+  config::ConfigRecord current;
+  OpenConfiguration config;
+  if ((stop = LoadConfiguration(configName_, ConfigUse::Import, current, config, console_)))
+    return Round::Done;
+  const textfile::Merge merge =
+      textfile::ThreeWay(myChanges, textfile::SettingChanges(base_, current));
+  for (const textfile::Conflict& conflict : merge.conflicts) {
+    const std::size_t line = LastLineOf(conflict.keyword, lines, changed);
+    const std::string text = messages::Conflict(line, KeywordOf(conflict.keyword),
+                                                ValueOf(conflict.edited), ValueOf(conflict.saved));
+    console_.Lines().WriteCodePage(text);
+    console_.Lines().LineEnd();
+    notes_.push_back({line, text.substr(text.find(": ") + 2)});
+  }
+  if (!merge.conflicts.empty()) return Round::Failed;
+
+  // Only the lines of the settings taken: another's change to any other setting stays.
+  std::vector<bool> keep = changed;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    keep[i] = keep[i] && std::find(merge.take.begin(), merge.take.end(),
+                                   textfile::SettingKeyword(lines[i])) != merge.take.end();
+  config::ConfigRecord merged = current;
+  (void)textfile::ImportText(merged, textfile::KeepOnly(lines, keep), nullptr);
+  const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(current, merged);
+  if (changes.empty()) {
+    Say(messages::kNoChanges);
+    return Round::Done;
+  }
+  platform::Console& shown = console_.Lines();
+  for (const textfile::SettingChange& change : changes) {
+    shown.WriteCodePage(std::string(messages::kBefore) + change.before);
+    shown.LineEnd();
+    shown.WriteCodePage(std::string(messages::kAfter) + change.after);
+    shown.LineEnd();
+  }
+  Say(messages::SettingsChange(changes.size(), request_.dryRun));
+  if (!request_.dryRun) stop = SaveConfiguration(configName_, merged, config, console_);
+  return Round::Done;
+}
+
+}  // namespace
+
+Status RunEdit(const Request& request, RunConsole& console) {
+  Edit edit(request, console);
+  return edit.Run();
+}
+
+}  // namespace dravlo::app

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <span>
+
+#include "platform/file_handle.h"
+
+namespace dravlo::platform {
+
+bool AskOnTerminal(std::string_view question, std::string& answer) {
+  answer.clear();
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const FileHandle terminal(fd);
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(question.data()),
+                                            question.size());
+  if (terminal.Write(bytes)) return false;
+  char chunk[256];
+  while (true) {
+    std::size_t count = 0;
+    if (terminal.ReadSome(chunk, count) || count == 0) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (chunk[i] == '\n') return true;
+      if (chunk[i] != '\r') answer.push_back(chunk[i]);
+    }
+  }
+}
+
+}  // namespace dravlo::platform
