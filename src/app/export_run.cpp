@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/replace.h"
 #include "textfile/export.h"
+#include "textfile/export_check.h"
 
 namespace dravlo::app {
 namespace {
@@ -26,7 +27,8 @@ bool IsConfiguration(const platform::LockedFile& file) {
 // to, `/dev/stdout` for instance): through that very descriptor, appended where it is appended
 // to, unless it is the configuration just read.
 Status PrepareStandardStream(const platform::FileName& name, int stream,
-                             platform::Replacement& replacement) {
+                             platform::Replacement& replacement, bool dryRun) {
+  if (dryRun) return std::nullopt;
   if (platform::ReplaceFailure failure = replacement.PrepareInto(stream))
     return OpeningStop(name, failure.error.number);
   return std::nullopt;
@@ -34,15 +36,17 @@ Status PrepareStandardStream(const platform::FileName& name, int stream,
 
 // Makes ready to replace the text file, before anything is shown of it: a regular file (or a
 // name not taken yet) through a temporary file beside it, anything else (a FIFO, a terminal)
-// written directly.
+// written directly. A dry run makes the same checks and prepares nothing: no file is made, and
+// none is opened for writing but the one it checks is no configuration.
 Status PrepareTextFile(const Request& request, const platform::FileIdentity& config,
                        platform::LockedFile& old, platform::Replacement& replacement) {
   const platform::FileName& name = request.textName;
+  const bool dryRun = request.dryRun;
   if (request.textIsStandardStream) {
     const platform::NamedFile output = platform::LookUpStandardOutput();
     if (output.kind != platform::NamedFile::Kind::Unreachable && output.identity == config)
       return FatalStop(messages::SameFile(name.shown));
-    return PrepareStandardStream(name, platform::kStandardOutput, replacement);
+    return PrepareStandardStream(name, platform::kStandardOutput, replacement, dryRun);
   }
   const std::string path = platform::ResolveName(name);
   const platform::NamedFile named = platform::LookUp(path);
@@ -51,20 +55,20 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
     case platform::NamedFile::Kind::Unreachable:
       return OpeningStop(name, named.error.number);
     case platform::NamedFile::Kind::Missing:
-      failure = replacement.PrepareNew(path);
+      if (!dryRun) failure = replacement.PrepareNew(path);
       break;
     case platform::NamedFile::Kind::DanglingLink:
       // Written through, making the link's target.
-      failure = replacement.PrepareDirect(path);
+      if (!dryRun) failure = replacement.PrepareDirect(path);
       break;
     case platform::NamedFile::Kind::Regular:
     case platform::NamedFile::Kind::Other: {
       // Writing it would destroy the configuration just read.
       if (named.identity == config) return FatalStop(messages::SameFile(name.shown));
       if (const int stream = platform::StandardStreamOf(named.identity); stream >= 0)
-        return PrepareStandardStream(name, stream, replacement);
+        return PrepareStandardStream(name, stream, replacement, dryRun);
       if (named.kind == platform::NamedFile::Kind::Other) {
-        failure = replacement.PrepareDirect(path);
+        if (!dryRun) failure = replacement.PrepareDirect(path);
         break;
       }
       // Locked, so that two exports written in place into one file do not mix.
@@ -72,7 +76,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
           path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
       if (Status stop = LockStop(opened, name, messages::TextFileInUse(name.shown))) return stop;
       if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
-      failure = replacement.PrepareOver(old, platform::NameGuard::Off);
+      if (!dryRun) failure = replacement.PrepareOver(old, platform::NameGuard::Off);
       break;
     }
   }
@@ -98,6 +102,11 @@ Status RunExport(const Request& request, RunConsole& console) {
   if (Status stop = PrepareTextFile(request, config.file.Identity(), oldText, replacement))
     return stop;
   console.StepLine(messages::kExporting, textName.shown);
+  // The lines that would not come back as written, named before the text is written.
+  for (const textfile::ExportWarning& warning : textfile::ExportWarnings(record))
+    console.Warning(messages::WarningPlace(textName.typed, warning.line),
+                    messages::ExportWarning(warning));
+  if (request.dryRun) return std::nullopt;
 
   const std::string text =
       textfile::ExportText(record, configName.upper, textName.upper, platform::Today());

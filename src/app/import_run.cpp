@@ -4,20 +4,24 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/configuration_file.h"
 #include "app/messages.h"
 #include "app/runs.h"
 #include "text/line_counter.h"
+#include "textfile/export.h"
 #include "textfile/import.h"
 
 namespace dravlo::app {
 namespace {
 
-// The import's console: the counter, moved back over by backspaces, and the error reports.
+// The import's console: the counter, moved back over by backspaces, the error reports and the
+// warnings.
 class ConsoleProgress final : public textfile::ImportObserver {
  public:
-  explicit ConsoleProgress(RunConsole& console) : console_(console) {
+  ConsoleProgress(RunConsole& console, std::string_view typedName)
+      : console_(console), typedName_(typedName) {
     std::copy(messages::kCounterBack.begin(), messages::kCounterBack.end(), shown_.begin());
   }
 
@@ -46,14 +50,37 @@ class ConsoleProgress final : public textfile::ImportObserver {
     lines.Write(messages::KeywordError(index));
     lines.LineEnd();
   }
+  bool WantsWarnings() const override { return true; }
+  void Warned(const textfile::LineWarning& warning) override {
+    console_.Warning(messages::WarningPlace(typedName_, warning.line),
+                     messages::ImportWarning(warning));
+  }
 
  private:
   static constexpr std::size_t kBack = messages::kCounterBack.size();
 
   RunConsole& console_;
+  std::string_view typedName_;
   text::LineCounter counter_;
   std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
 };
+
+// The dry run's report in place of the save: each setting line that would change, before and
+// after, in the export's order, then their count.
+void ShowChanges(const config::ConfigRecord& before, const config::ConfigRecord& after,
+                 platform::Console& lines) {
+  const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(before, after);
+  for (const textfile::SettingChange& change : changes) {
+    lines.Write(messages::kLineBefore);
+    lines.WriteCodePage(change.before);
+    lines.LineEnd();
+    lines.Write(messages::kLineAfter);
+    lines.WriteCodePage(change.after);
+    lines.LineEnd();
+  }
+  lines.Write(messages::SettingsWouldChange(changes.size()));
+  lines.LineEnd();
+}
 
 // The text file as the line reader's source, read a chunk at a time.
 class FileChunks final : public textfile::ChunkSource {
@@ -88,7 +115,9 @@ Status RunImport(const Request& request, RunConsole& console) {
 
   console.StepText(std::string(messages::kImporting) + textName.shown +
                    std::string(messages::kImportingGap));
-  ConsoleProgress progress(console);
+  ConsoleProgress progress(console, textName.typed);
+  // The dry run compares the settings' lines before and after.
+  const config::ConfigRecord before = record;
   FileChunks chunks(textFile);
   const textfile::ImportResult imported = textfile::ImportLines(record, chunks, &progress);
   // The lines read before a failing read have been shown; the message follows them.
@@ -98,7 +127,13 @@ Status RunImport(const Request& request, RunConsole& console) {
   (void)textFile.Close();  // only read: nothing of it can be lost
   console.StepLine(messages::kCounterWipe, {});
 
-  if (!imported.allFound) return FatalStop(std::string(messages::kCorrectErrors));
+  // With --strict a line that warns is an error like an unknown keyword: all are shown first.
+  if (!imported.allFound || (request.strict && imported.warnings != 0))
+    return FatalStop(std::string(messages::kCorrectErrors));
+  if (request.dryRun) {
+    ShowChanges(before, record, console.Lines());
+    return std::nullopt;
+  }
   return SaveConfiguration(configName, record, config, console);
 }
 

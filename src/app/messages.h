@@ -9,9 +9,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/version.h"
 #include "config/container.h"
+#include "text/strings.h"
+#include "textfile/export_check.h"
+#include "textfile/import.h"
+#include "textfile/keywords.h"
 
 namespace dravlo::app::messages {
 
@@ -198,6 +203,82 @@ inline std::string NotUtf8(std::string_view where, std::uint8_t byte) {
   shown.push_back(kHex[byte >> 4]);
   shown.push_back(kHex[byte & 0xF]);
   return "dravlo: " + std::string(where) + ": byte " + shown + " is not UTF-8\n";
+}
+
+// --- Warnings on standard error: `WarningPlace`, then the text (code page, shown as the console
+// shows the lines it echoes), then a line feed. One line per line of the text file. ---
+inline std::string WarningPlace(std::string_view typedName, std::uint64_t line) {
+  return "dravlo: " + std::string(typedName) + ":" + std::to_string(line) + ": ";
+}
+
+namespace detail {
+inline std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.push_back('"');
+  quoted.append(text);
+  quoted.push_back('"');
+  return quoted;
+}
+inline std::string KeywordName(int keyword) {
+  return std::string(text::TrimRight(textfile::KeywordText(keyword)));
+}
+// "value 4 " for a value of a multi-value line, nothing for a line of one value.
+inline std::string ValueNumber(std::size_t token) {
+  return token == 0 ? std::string() : "value " + std::to_string(token) + " ";
+}
+inline std::string Count(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+}  // namespace detail
+
+// What an import did not take as written on one line, its parts joined by "; ":
+// `C_Menus: "300" stored as 44`.
+inline std::string ImportWarning(const textfile::LineWarning& warning) {
+  std::vector<std::string> parts;
+  for (const config::ValueIssue& value : warning.values.values)
+    parts.push_back(detail::ValueNumber(value.token) + detail::Quoted(value.given) + " stored as " +
+                    (value.quoted ? detail::Quoted(value.stored) : value.stored));
+  if (warning.values.missing != 0)
+    parts.push_back(detail::Count(warning.values.missing, "value", "values") + " of " +
+                    std::to_string(warning.values.tokens) + " missing, stored empty or 0");
+  if (!warning.values.extra.empty())
+    parts.push_back(detail::Quoted(warning.values.extra) + " after the last value not read");
+  if (warning.cutAt != 0)
+    parts.push_back("line longer than " + std::to_string(warning.cutAt) +
+                    " characters, the rest not read");
+  if (warning.earlierLine != 0)
+    parts.push_back("set before on line " + std::to_string(warning.earlierLine) +
+                    ", this line wins");
+  if (warning.unreadFrom != 0)
+    parts.push_back("Ctrl-Z ends the text here: the rest, from line " +
+                    std::to_string(warning.unreadFrom) + " on, is not read");
+  std::string line = warning.keyword != 0 ? detail::KeywordName(warning.keyword) + ": " : "";
+  for (std::size_t i = 0; i < parts.size(); ++i) line.append(i == 0 ? "" : "; ").append(parts[i]);
+  return line;
+}
+
+// A line the export writes that an import would not take back as written.
+inline std::string ExportWarning(const textfile::ExportWarning& warning) {
+  std::string line = detail::KeywordName(warning.keyword) + ": " +
+                     detail::ValueNumber(warning.token) + detail::Quoted(warning.written);
+  switch (warning.breaker) {
+    case 0:
+      return line + " would be imported as " + detail::Quoted(warning.readBack);
+    case '\x1A':
+      return line + " holds a Ctrl-Z, where an import stops reading the text";
+    default:
+      return line + " holds a line end, where an import splits the line";
+  }
+}
+
+// --- The dry run: for each setting that would change, "-" and its line before, "+" and its line
+// after, then the count. ---
+inline constexpr std::string_view kLineBefore = "-";
+inline constexpr std::string_view kLineAfter = "+";
+inline std::string SettingsWouldChange(std::size_t count) {
+  if (count == 0) return "No setting would change";
+  return detail::Count(count, "setting", "settings") + " would change";
 }
 
 }  // namespace dravlo::app::messages

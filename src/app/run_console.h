@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The console as a run writes to it: the progress lines and the counter, which --quiet leaves
-// out, and every other line (warnings, errors, messages), which it keeps.
+// out, and every other line (errors, messages), which it keeps; and the warnings, one line each
+// on standard error.
 #pragma once
 
 #include <string_view>
@@ -11,7 +12,9 @@ namespace dravlo::app {
 
 class RunConsole {
  public:
-  RunConsole(platform::Console& console, bool quiet) : console_(console), quiet_(quiet) {}
+  // `warnings`: where warnings go (standard error); null to put them on `console`.
+  RunConsole(platform::Console& console, bool quiet, platform::Console* warnings = nullptr)
+      : console_(console), warnings_(warnings != nullptr ? *warnings : console), quiet_(quiet) {}
 
   // A progress line: `label`, the name and a line end.
   void StepLine(std::string_view label, std::string_view name) {
@@ -33,12 +36,28 @@ class RunConsole {
     if (!quiet_) console_.LineEnd();
   }
 
+  // A warning: `where` ("dravlo: NAME:LINE: ", bytes as they are) and `what` (code-page text,
+  // shown as the console shows the lines it echoes), ended by a line feed. Standard output is
+  // flushed first, so that the warning comes after what it follows; on a terminal it starts on
+  // a line of its own, never inside the counter.
+  void Warning(std::string_view where, std::string_view what) {
+    if (&warnings_ != &console_ && console_.Interactive() && warnings_.Interactive() &&
+        !console_.AtLineStart())
+      console_.LineEnd();
+    console_.Flush();
+    warnings_.Write(where);
+    warnings_.WriteCodePage(what);
+    warnings_.Write("\n");
+    warnings_.Flush();
+  }
+
   // Where every other line goes.
   platform::Console& Lines() { return console_; }
   bool Quiet() const { return quiet_; }
 
  private:
   platform::Console& console_;
+  platform::Console& warnings_;
   bool quiet_;
 };
 

@@ -46,12 +46,14 @@ Console Console::ForStandardError(const StandardStreams& streams) {
 
 void Console::Write(std::string_view bytes) {
   DrawCounter();
+  if (!bytes.empty()) atLineStart_ = bytes.back() == '\n';
   pending_.append(bytes);
   if (pending_.size() >= kFlushThreshold) Flush();
 }
 
 void Console::WriteCodePage(std::string_view codePageText) {
   DrawCounter();
+  if (!codePageText.empty()) atLineStart_ = codePageText.back() == '\n';
   if (utf8_) {
     text::AppendCodePageAsUtf8(codePageText, pending_);
   } else {
@@ -62,6 +64,7 @@ void Console::WriteCodePage(std::string_view codePageText) {
 
 void Console::LineEnd() {
   DrawCounter();
+  atLineStart_ = true;
   pending_.append("\r\n");
   Flush();
 }
@@ -72,6 +75,7 @@ void Console::Progress(std::string_view bytes) {
 }
 
 void Console::Counter(std::string_view bytes) {
+  if (!bytes.empty()) atLineStart_ = false;
   if (!interactive_) {
     pending_.append(bytes);
     if (pending_.size() >= kFlushThreshold) Flush();

@@ -45,6 +45,9 @@ class Console {
   static constexpr long kCounterRedrawMilliseconds = 50;
 
   bool Utf8() const { return utf8_; }
+  bool Interactive() const { return interactive_; }
+  // Whether nothing has been written yet or the last thing written ended a line.
+  bool AtLineStart() const { return atLineStart_; }
   const std::string& Captured() const { return captured_; }
 
  private:
@@ -52,6 +55,7 @@ class Console {
   bool closed_ = false;
   bool utf8_;
   bool interactive_;
+  bool atLineStart_ = true;
   std::string pending_;
   std::string captured_;
   std::string counter_;     // the latest counter not drawn yet, on a terminal

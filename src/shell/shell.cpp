@@ -112,7 +112,7 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
       request.command == app::Command::Export && request.textIsStandardStream ? standardError
                                                                               : standardOutput;
   if (!request.quiet) ShowBanner(console);
-  app::RunConsole runConsole(console, request.quiet);
+  app::RunConsole runConsole(console, request.quiet, &standardError);
   app::Status stop;
   switch (request.command) {
     case app::Command::Export:

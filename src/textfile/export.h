@@ -2,6 +2,7 @@
 // The export run: the configuration block to the text file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "textfile/edit_lines.h"
 
 namespace dravlo::textfile {
+
+// The lines of the head, before the first section's heading, and of each heading.
+inline constexpr std::uint64_t kHeadLines = 20;
+inline constexpr std::uint64_t kHeadingLines = 3;
 
 // The whole text file for `record`: the head (naming both files and the date), the 25
 // sections, and the closing empty line.

@@ -2,9 +2,12 @@
 #include "textfile/import.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/catalog.h"
 #include "config/codec.h"
+#include "config/keyword.h"
 #include "text/strings.h"
 #include "text/values.h"
 #include "textfile/keywords.h"
@@ -48,6 +51,30 @@ std::string_view RestOf(std::string_view line, std::string_view keyword, bool wh
   return std::string_view(buffer).substr(0, room);
 }
 
+// How many characters of `physical` the rest of a line that is cut at 255 characters (its tabs
+// expanded) reads: the same walk as RestOf's.
+std::size_t ReadLength(std::string_view physical, std::string_view keyword) {
+  const auto start = static_cast<std::size_t>(keyword.data() - physical.data());
+  std::size_t expanded = keyword.size();
+  for (std::size_t i = 0; i < start; ++i) expanded += physical[i] == text::kTab ? kTabWidth : 1;
+  const std::size_t room = expanded < kMaxLineLength ? kMaxLineLength - expanded : 0;
+  std::size_t at = start + keyword.size();
+  for (std::size_t width = 0; at < physical.size() && width < room; ++at)
+    width += physical[at] == text::kTab ? kTabWidth : 1;
+  return at;
+}
+
+// The length at which the import cut the line, when the part cut off holds more than blanks and
+// tabs; else 0.
+std::size_t CutAt(std::string_view physical, std::string_view keyword, bool whole,
+                  const LineReader& lines) {
+  if (whole) return lines.CutText() ? kMaxWholeLineLength : 0;
+  if (lines.CutText()) return kMaxLineLength;
+  if (physical.size() <= kMaxLineLength && !lines.MayHoldTab()) return 0;
+  const std::size_t read = ReadLength(physical, keyword);
+  return physical.find_first_not_of(" \t", read) != std::string_view::npos ? kMaxLineLength : 0;
+}
+
 }  // namespace
 
 ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
@@ -55,16 +82,33 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
   LineReader lines(source, chunkSize);
   std::string buffer;
   std::int16_t counter = 0;
+  std::uint64_t number = 0;   // the same count, without wrapping
   int previous = kNoKeyword;  // the keyword of the last setting line
   ImportResult result;
+  const bool warn = observer != nullptr && observer->WantsWarnings();
+  // For each keyword, the last line that named it.
+  std::vector<std::uint64_t> namedOn(warn ? config::kKeywordCount + 1 : 0, 0);
   std::string_view physical;
   while (true) {
     const LineReader::Result read = lines.Next(physical);
-    if (read == LineReader::Result::End) break;
+    if (read == LineReader::Result::End) {
+      if (warn && lines.EndedByCtrlZ()) {
+        const std::uint64_t ctrlZLine = lines.CtrlZStartedLine() ? number + 1 : number;
+        if (const auto lineEnds = lines.LineEndsBeforeTextAfterEnd()) {
+          LineWarning warning;
+          warning.line = ctrlZLine;
+          warning.unreadFrom = ctrlZLine + *lineEnds;
+          observer->Warned(warning);
+          ++result.warnings;
+        }
+      }
+      break;
+    }
     if (read == LineReader::Result::ReadError) {
       result.readError = lines.Error();
       break;
     }
+    ++number;
     counter = static_cast<std::int16_t>(counter + 1);
     if (observer != nullptr) observer->LineRead(counter);
     const std::string_view line = physical.substr(0, kMaxLineLength);
@@ -85,9 +129,21 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
       continue;
     }
     const bool whole = target.line->wholeLine;
-    config::StoreValue(
-        record, *target.line, target.element,
-        RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer));
+    const std::string_view rest =
+        RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer);
+    const bool clean = config::StoreValue(record, *target.line, target.element, rest);
+    if (!warn) continue;
+
+    LineWarning warning;
+    warning.line = number;
+    warning.keyword = keyword;
+    warning.earlierLine = std::exchange(namedOn[static_cast<std::size_t>(keyword)], number);
+    warning.cutAt = CutAt(physical, firstWord, whole, lines);
+    // Only a line whose values were not all taken cleanly is written back and compared.
+    if (!clean) warning.values = config::CheckValue(record, *target.line, target.element, rest);
+    if (warning.values.Clean() && warning.cutAt == 0 && warning.earlierLine == 0) continue;
+    observer->Warned(warning);
+    ++result.warnings;
   }
   return result;
 }

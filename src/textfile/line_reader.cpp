@@ -61,7 +61,35 @@ bool LineReader::Refill() {
 
 void LineReader::Keep(const char* from, const char* to) {
   const std::size_t room = kMaxWholeLineLength - kept_.size();
-  kept_.append(from, std::min(static_cast<std::size_t>(to - from), room));
+  const std::size_t taken = std::min(static_cast<std::size_t>(to - from), room);
+  kept_.append(from, taken);
+  NoteCut(from + taken, to);
+}
+
+void LineReader::NoteCut(const char* from, const char* to) {
+  if (!cutText_) cutText_ = std::any_of(from, to, [](char c) { return c != ' ' && c != '\t'; });
+}
+
+std::optional<std::size_t> LineReader::LineEndsBeforeTextAfterEnd() {
+  if (!endedByCtrlZ_) return std::nullopt;
+  std::size_t lineEnds = 0;
+  bool afterCarriageReturn = false;
+  while (true) {
+    if (at_ == end_) {
+      const ChunkRead read = source_.Read({buffer_.get(), chunkSize_});
+      if (read.error != 0 || read.count == 0) return std::nullopt;
+      at_ = buffer_.get();
+      end_ = at_ + std::min(read.count, chunkSize_);
+    }
+    const char c = *at_++;
+    const bool lineFeedOfCrLf = afterCarriageReturn && c == kLineFeed;
+    afterCarriageReturn = c == kCarriageReturn;
+    if (c == kCarriageReturn || (c == kLineFeed && !lineFeedOfCrLf)) {
+      ++lineEnds;
+    } else if (c != kLineFeed && c != ' ' && c != '\t' && c != kEndOfFile) {
+      return lineEnds;
+    }
+  }
 }
 
 LineReader::Result LineReader::Next(std::string_view& line) {
@@ -70,6 +98,7 @@ LineReader::Result LineReader::Next(std::string_view& line) {
   bool spanning = false;
   kept_.clear();
   controls_ = false;
+  cutText_ = false;
   while (true) {
     if (at_ == end_ && !Refill()) {
       if (error_ != 0) return Result::ReadError;
@@ -102,14 +131,17 @@ LineReader::Result LineReader::Next(std::string_view& line) {
       }
     } else if (*stop == kEndOfFile) {
       finished_ = true;
-      if (!spanning && stop == start) return Result::End;
+      endedByCtrlZ_ = true;
+      ctrlZStartedLine_ = !spanning && stop == start;
+      if (ctrlZStartedLine_) return Result::End;
     }
     if (spanning) {
       Keep(start, stop);
       line = kept_;
     } else {
-      line = std::string_view(
-          start, std::min(static_cast<std::size_t>(stop - start), kMaxWholeLineLength));
+      const std::size_t length = static_cast<std::size_t>(stop - start);
+      if (length > kMaxWholeLineLength) NoteCut(start + kMaxWholeLineLength, stop);
+      line = std::string_view(start, std::min(length, kMaxWholeLineLength));
     }
     return Result::Line;
   }

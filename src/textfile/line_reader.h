@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,12 +34,25 @@ class LineReader {
   // Whether the last line may hold a tab: false when no character of it is below 27, so that
   // nothing has to look for one.
   bool MayHoldTab() const { return controls_; }
+  // Whether the part of the last line beyond its first 65,536 characters, which is skipped,
+  // held more than blanks and tabs.
+  bool CutText() const { return cutText_; }
   // The error number of the read that failed.
   int Error() const { return error_; }
+
+  // After the end: whether a Ctrl-Z ended the text, and whether it stood at the start of a line
+  // (else on the last line given).
+  bool EndedByCtrlZ() const { return endedByCtrlZ_; }
+  bool CtrlZStartedLine() const { return ctrlZStartedLine_; }
+  // After a Ctrl-Z: looks on past it, up to the first character that is not a blank, tab, line
+  // end or Ctrl-Z, and gives how many line ends come before it; nothing when only such
+  // characters follow (or a read fails). Reads no further than that character.
+  std::optional<std::size_t> LineEndsBeforeTextAfterEnd();
 
  private:
   bool Refill();
   void Keep(const char* from, const char* to);
+  void NoteCut(const char* from, const char* to);
 
   ChunkSource& source_;
   std::size_t chunkSize_;
@@ -49,6 +63,9 @@ class LineReader {
   bool afterCarriageReturn_ = false;  // an LF next belongs to the line end just read
   bool controls_ = false;             // the line holds a character below 27 (not its end)
   bool finished_ = false;             // the end of the file or a Ctrl-Z was reached
+  bool endedByCtrlZ_ = false;
+  bool ctrlZStartedLine_ = false;
+  bool cutText_ = false;  // the skipped part of the line held more than blanks and tabs
   int error_ = 0;
 };
 

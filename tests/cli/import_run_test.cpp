@@ -75,7 +75,8 @@ TEST_F(ImportRunTest, AReadErrorInMidFileShowsTheLinesReadBeforeItThenTheMessage
 
   const std::string original = BytesOf(ConfigBuilder().Build());
   WriteFile("CORVANE.CFG", original);
-  const std::string line = "C_Menus 31    \r\n";
+  // A comment: a setting named on every line would warn on each.
+  const std::string line = "; C_Menus 31  \r\n";
   const std::size_t linesPerChunk = textfile::kDefaultChunkSize / line.size();
   ASSERT_EQ(linesPerChunk * line.size(), textfile::kDefaultChunkSize);
   std::string text;
