@@ -34,7 +34,10 @@ expect() {
 
 run_cases() {
   local helpers="${1:-}"
-  expect "dravlo " "E I" "$helpers"
+  expect "dravlo " "E I edit" "$helpers"
+  expect "dravlo e" "edit" "$helpers"
+  expect "dravlo edit " "A.CFG b.cfg sub" "$helpers"
+  expect "dravlo edit A.CFG " "" "$helpers"
   expect "dravlo I" "I" "$helpers"
   expect "dravlo E " "A.CFG b.cfg sub" "$helpers"
   expect "dravlo E b" "b.cfg" "$helpers"
