@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/configuration_file.h"
+#include "app/console_progress.h"
 #include "app/messages.h"
 #include "app/runs.h"
 #include "platform/clock.h"
@@ -39,41 +40,39 @@ std::string ValueOf(std::string_view exportLine) {
       exportLine.substr(std::min<std::size_t>(exportLine.size(), textfile::kKeywordWidth)));
 }
 
-std::string KeywordOf(int keyword) {
-  std::string_view text = textfile::KeywordText(keyword);
-  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
-}
-
 // Something in the user's lines that stops this round, with the line it is about.
 struct Note {
   std::size_t line = 0;  // 1-based, in the text as the user left it
   std::string text;
 };
 
-// The import's console while the user's lines are read: the counter and the errors, each error
-// kept as a note too.
+// The import's console while the user's lines are read, each error (and, with --strict, each
+// warning) kept as a note too.
 class EditProgress final : public textfile::ImportObserver {
  public:
-  explicit EditProgress(RunConsole& console, std::vector<Note>& notes)
-      : console_(console), notes_(notes) {}
+  EditProgress(RunConsole& console, std::string_view typedName, bool strict,
+               std::vector<Note>& notes)
+      : shown_(console, typedName), strict_(strict), notes_(notes) {}
 
   void LineRead(std::int16_t counter) override {
     ++line_;
-    console_.StepText(std::string(messages::kCounterBack) + text::CounterText(counter, 4));
+    shown_.LineRead(counter);
   }
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
-    platform::Console& lines = console_.Lines();
-    lines.LineEnd();
-    lines.Write(messages::ErrorInLine(counter));
-    lines.LineEnd();
-    lines.WriteCodePage(line);
-    lines.LineEnd();
+    shown_.UnknownKeyword(counter, line);
     notes_.push_back({line_, messages::NoteUnknownKeyword(line)});
   }
   void FieldlessKeyword(int) override {}  // such lines are never handed to the import
+  bool WantsWarnings() const override { return true; }
+  void Warned(const textfile::LineWarning& warning) override {
+    shown_.Warned(warning);
+    if (strict_)
+      notes_.push_back({static_cast<std::size_t>(warning.line), messages::ImportWarning(warning)});
+  }
 
  private:
-  RunConsole& console_;
+  ConsoleProgress shown_;
+  bool strict_;
   std::vector<Note>& notes_;
   std::size_t line_ = 0;
 };
@@ -198,11 +197,13 @@ Edit::Round Edit::Apply(const std::string& text, Status& stop) {
   console_.StepText(std::string(messages::kImporting) + edited_.Path() +
                     std::string(messages::kImportingGap));
   config::ConfigRecord mine = base_;
-  EditProgress progress(console_, notes_);
-  const bool allFound = textfile::ImportText(mine, textfile::KeepOnly(lines, changed), &progress);
-  console_.StepText(messages::kCounterWipe);
-  console_.StepEnd();
-  if (!allFound) return Round::Failed;
+  EditProgress progress(console_, edited_.Path(), request_.strict, notes_);
+  const std::string chosen = textfile::KeepOnly(lines, changed);
+  textfile::TextChunks source(chosen);
+  const textfile::ImportResult imported = textfile::ImportLines(mine, source, &progress);
+  console_.StepLine(messages::kCounterWipe, {});
+  // With --strict a line that warns is an error like an unknown keyword.
+  if (!imported.allFound || (request_.strict && imported.warnings != 0)) return Round::Failed;
   return Merge(lines, changed, mine, stop);
 }
 
@@ -230,8 +231,9 @@ Edit::Round Edit::Merge(const std::vector<std::string>& lines, const std::vector
       textfile::ThreeWay(myChanges, textfile::SettingChanges(base_, current));
   for (const textfile::Conflict& conflict : merge.conflicts) {
     const std::size_t line = LastLineOf(conflict.keyword, lines, changed);
-    const std::string text = messages::Conflict(line, KeywordOf(conflict.keyword),
-                                                ValueOf(conflict.edited), ValueOf(conflict.saved));
+    const std::string text =
+        messages::Conflict(line, messages::detail::KeywordName(conflict.keyword),
+                           ValueOf(conflict.edited), ValueOf(conflict.saved));
     console_.Lines().WriteCodePage(text);
     console_.Lines().LineEnd();
     notes_.push_back({line, text.substr(text.find(": ") + 2)});
@@ -250,14 +252,9 @@ Edit::Round Edit::Merge(const std::vector<std::string>& lines, const std::vector
     Say(messages::kNoChanges);
     return Round::Done;
   }
-  platform::Console& shown = console_.Lines();
-  for (const textfile::SettingChange& change : changes) {
-    shown.WriteCodePage(std::string(messages::kBefore) + change.before);
-    shown.LineEnd();
-    shown.WriteCodePage(std::string(messages::kAfter) + change.after);
-    shown.LineEnd();
-  }
-  Say(messages::SettingsChange(changes.size(), request_.dryRun));
+  ShowChanges(changes, console_.Lines());
+  Say(request_.dryRun ? messages::SettingsWouldChange(changes.size())
+                      : messages::SettingsWillChange(changes.size()));
   if (!request_.dryRun) stop = SaveConfiguration(configName_, merged, config, console_);
   return Round::Done;
 }

@@ -123,58 +123,6 @@ inline std::string ErrorWritingUnsynced(std::string_view name) {
          " (the directory could not be synced: the file may already hold the new settings)";
 }
 
-// --- The edit. ---
-inline constexpr std::string_view kEditing = "Editing   : ";  // followed by the text's name
-inline constexpr std::string_view kNoChanges = "No changes";
-// One pair of lines per changed setting, then the count.
-inline constexpr std::string_view kBefore = "-";
-inline constexpr std::string_view kAfter = "+";
-inline std::string SettingsChange(std::size_t count, bool dryRun) {
-  return std::to_string(count) + (count == 1 ? " setting " : " settings ") +
-         (dryRun ? "would change" : "will change");
-}
-inline std::string Conflict(std::size_t line, std::string_view keyword, std::string_view edited,
-                            std::string_view saved) {
-  return "Conflict in Line " + std::to_string(line) + ": " + std::string(keyword) +
-         " edited to \"" + std::string(edited) + "\", but changed meanwhile to \"" +
-         std::string(saved) + "\"";
-}
-// Asked on the terminal after a round that failed; the answers it takes.
-inline constexpr std::string_view kEditAgain =
-    "Edit again (e) or leave the configuration unchanged (q)? ";
-inline constexpr std::string_view kAgainAnswer = "e";
-inline constexpr std::string_view kLeaveAnswer = "q";
-// The notes put at the top of the text for another round: comments the import skips, their
-// mark found and taken away again in the round after.
-inline constexpr std::string_view kNoteMark = "%% ";
-inline constexpr std::string_view kNotesHead =
-    "Not saved. Correct these lines, save and quit the editor:";
-inline std::string NoteUnknownKeyword(std::string_view line) {
-  return "unknown keyword: " + std::string(line);
-}
-inline std::string NoteLine(std::size_t line, std::string_view note) {
-  return "Line " + std::to_string(line) + ": " + std::string(note);
-}
-// Messages that end the edit.
-inline constexpr std::string_view kUnchanged = "Configuration unchanged";
-inline std::string EditorExited(int status) {
-  return "The editor ended with status " + std::to_string(status) + ": configuration unchanged";
-}
-inline std::string EditorSignalled(int signal) {
-  return "The editor was ended by signal " + std::to_string(signal) + ": configuration unchanged";
-}
-inline constexpr std::string_view kEditorNotStarted =
-    "The editor could not be started: configuration unchanged";
-inline std::string EditTextNotMade(std::string_view directory) {
-  return "Cannot make the text to edit in " + std::string(directory);
-}
-inline std::string EditTextNotWritten(std::string_view path) {
-  return "Cannot write the text to edit: " + std::string(path);
-}
-inline std::string EditTextNotRead(std::string_view path) {
-  return "Cannot read the edited text: " + std::string(path);
-}
-
 // --- Lines on standard error, each ended by a line feed. ---
 inline std::string UnknownOption(std::string_view option) {
   return "dravlo: unknown option " + std::string(option) + "\n";
@@ -279,6 +227,55 @@ inline constexpr std::string_view kLineAfter = "+";
 inline std::string SettingsWouldChange(std::size_t count) {
   if (count == 0) return "No setting would change";
   return detail::Count(count, "setting", "settings") + " would change";
+}
+
+// --- The edit. ---
+inline constexpr std::string_view kEditing = "Editing   : ";  // followed by the text's name
+inline constexpr std::string_view kNoChanges = "No changes";
+// The changes shown as the dry run shows them, then this count before the save.
+inline std::string SettingsWillChange(std::size_t count) {
+  return detail::Count(count, "setting", "settings") + " will change";
+}
+inline std::string Conflict(std::size_t line, std::string_view keyword, std::string_view edited,
+                            std::string_view saved) {
+  return "Conflict in Line " + std::to_string(line) + ": " + std::string(keyword) +
+         " edited to \"" + std::string(edited) + "\", but changed meanwhile to \"" +
+         std::string(saved) + "\"";
+}
+// Asked on the terminal after a round that failed; the answers it takes.
+inline constexpr std::string_view kEditAgain =
+    "Edit again (e) or leave the configuration unchanged (q)? ";
+inline constexpr std::string_view kAgainAnswer = "e";
+inline constexpr std::string_view kLeaveAnswer = "q";
+// The notes put at the top of the text for another round: comments the import skips, their
+// mark found and taken away again in the round after.
+inline constexpr std::string_view kNoteMark = "%% ";
+inline constexpr std::string_view kNotesHead =
+    "Not saved. Correct these lines, save and quit the editor:";
+inline std::string NoteUnknownKeyword(std::string_view line) {
+  return "unknown keyword: " + std::string(line);
+}
+inline std::string NoteLine(std::size_t line, std::string_view note) {
+  return "Line " + std::to_string(line) + ": " + std::string(note);
+}
+// Messages that end the edit.
+inline constexpr std::string_view kUnchanged = "Configuration unchanged";
+inline std::string EditorExited(int status) {
+  return "The editor ended with status " + std::to_string(status) + ": configuration unchanged";
+}
+inline std::string EditorSignalled(int signal) {
+  return "The editor was ended by signal " + std::to_string(signal) + ": configuration unchanged";
+}
+inline constexpr std::string_view kEditorNotStarted =
+    "The editor could not be started: configuration unchanged";
+inline std::string EditTextNotMade(std::string_view directory) {
+  return "Cannot make the text to edit in " + std::string(directory);
+}
+inline std::string EditTextNotWritten(std::string_view path) {
+  return "Cannot write the text to edit: " + std::string(path);
+}
+inline std::string EditTextNotRead(std::string_view path) {
+  return "Cannot read the edited text: " + std::string(path);
 }
 
 }  // namespace dravlo::app::messages

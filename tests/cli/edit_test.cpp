@@ -176,6 +176,29 @@ TEST_F(EditTest, CtrlCMeantForTheEditorDoesNotEndTheEdit) {
   EXPECT_TRUE(ReadFile(kConfig) == ConfigWith("C_Menus 40\nScreenBlankSeconds 300\n"));
 }
 
+TEST_F(EditTest, TheImportsWarningsAreShownAndStrictMakesThemErrors) {
+  const std::string script = "sed -i 's/^C_Menus .*/C_Menus              300/' \"$1\"\n";
+  const RunResult result = Edit(script);
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  EXPECT_NE(result.errors.find(".txt:"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find(": C_Menus: \"300\" stored as 44\n"), std::string::npos)
+      << result.errors;
+  EXPECT_NE(result.output.find("+C_Menus              44\r\n1 setting will change\r\n"),
+            std::string::npos)
+      << result.output;
+  EXPECT_TRUE(ReadFile(kConfig) == ConfigWith("C_Menus 44\nScreenBlankSeconds 300\n"));
+
+  WriteFile(kConfig, original_);
+  const RunResult strict = Edit(script, {"--strict", "edit"});
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_NE(strict.errors.find(": C_Menus: \"300\" stored as 44\n"), std::string::npos);
+  EXPECT_NE(strict.output.find(FatalBytes("Correct error(s) and run DRAVLO again")),
+            std::string::npos)
+      << strict.output;
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
+  EXPECT_FALSE(TextLeft());
+}
+
 TEST_F(EditTest, ADryRunShowsTheChangesAndWritesNothing) {
   const RunResult result = Edit(kSetMenus40, {"-n", "edit"});
   EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;

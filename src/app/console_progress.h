@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// What the import shows of the lines it reads, for the import and the edit alike: the counter,
+// the error reports and the warnings while it reads, and the changes it makes.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "app/messages.h"
+#include "app/run_console.h"
+#include "text/line_counter.h"
+#include "textfile/edit_lines.h"
+#include "textfile/import.h"
+
+namespace dravlo::app {
+
+// The import's console: the counter, moved back over by backspaces, the error reports and the
+// warnings.
+class ConsoleProgress final : public textfile::ImportObserver {
+ public:
+  ConsoleProgress(RunConsole& console, std::string_view typedName)
+      : console_(console), typedName_(typedName) {
+    std::copy(messages::kCounterBack.begin(), messages::kCounterBack.end(), shown_.begin());
+  }
+
+  // The counter's text is advanced in place, not formatted anew for every line.
+  void LineRead(std::int16_t counter) override {
+    if (console_.Quiet()) return;
+    if (counter == static_cast<std::int16_t>(counter_.Value() + 1)) {
+      counter_.Advance();
+    } else {
+      counter_.Set(counter);
+    }
+    const std::string_view digits = counter_.Text();
+    std::copy(digits.begin(), digits.end(), shown_.begin() + kBack);
+    console_.StepCounter({shown_.data(), shown_.size()});
+  }
+  void UnknownKeyword(std::int16_t counter, std::string_view line) override {
+    platform::Console& lines = console_.Lines();
+    lines.LineEnd();
+    lines.Write(messages::ErrorInLine(counter));
+    lines.LineEnd();
+    lines.WriteCodePage(line);
+    lines.LineEnd();
+  }
+  void FieldlessKeyword(int index) override {
+    platform::Console& lines = console_.Lines();
+    lines.Write(messages::KeywordError(index));
+    lines.LineEnd();
+  }
+  bool WantsWarnings() const override { return true; }
+  void Warned(const textfile::LineWarning& warning) override {
+    console_.Warning(messages::WarningPlace(typedName_, warning.line),
+                     messages::ImportWarning(warning));
+  }
+
+ private:
+  static constexpr std::size_t kBack = messages::kCounterBack.size();
+
+  RunConsole& console_;
+  std::string_view typedName_;
+  text::LineCounter counter_;
+  std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
+};
+
+// The changes as the dry run shows them: each setting line that changes, before and after, in
+// the export's order (the count follows, in the caller's words).
+inline void ShowChanges(std::span<const textfile::SettingChange> changes,
+                        platform::Console& lines) {
+  for (const textfile::SettingChange& change : changes) {
+    lines.Write(messages::kLineBefore);
+    lines.WriteCodePage(change.before);
+    lines.LineEnd();
+    lines.Write(messages::kLineAfter);
+    lines.WriteCodePage(change.after);
+    lines.LineEnd();
+  }
+}
+
+}  // namespace dravlo::app
