@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/messages.h"
 #include "app/run_console.h"
+#include "text/codepage.h"
 #include "text/line_counter.h"
 #include "textfile/edit_lines.h"
 #include "textfile/import.h"
@@ -51,6 +53,25 @@ class ConsoleProgress final : public textfile::ImportObserver {
     platform::Console& lines = console_.Lines();
     lines.Write(messages::KeywordError(index));
     lines.LineEnd();
+  }
+  // Shown as an unknown keyword is, with the line as it stands in the file, then on standard
+  // error what it holds that the code page does not.
+  void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
+                         const text::Utf8Problem& problem) override {
+    platform::Console& lines = console_.Lines();
+    lines.LineEnd();
+    lines.Write(messages::ErrorInLine(counter));
+    lines.LineEnd();
+    if (lines.Utf8()) {
+      std::string shown;
+      text::AppendUtf8Shown(line, shown);
+      lines.Write(shown);
+    } else {
+      lines.WriteCodePage(line);
+    }
+    lines.LineEnd();
+    console_.WarningBytes(messages::WarningPlace(typedName_, lineNumber),
+                          messages::Unconvertible(problem, console_.WarningsUtf8()));
   }
   bool WantsWarnings() const override { return true; }
   void Warned(const textfile::LineWarning& warning) override {

@@ -8,6 +8,7 @@
 #include "config/container.h"
 #include "platform/clock.h"
 #include "platform/replace.h"
+#include "text/codepage.h"
 #include "textfile/export.h"
 #include "textfile/export_check.h"
 
@@ -108,8 +109,13 @@ Status RunExport(const Request& request, RunConsole& console) {
                     messages::ExportWarning(warning));
   if (request.dryRun) return std::nullopt;
 
-  const std::string text =
+  std::string text =
       textfile::ExportText(record, configName.upper, textName.upper, platform::Today());
+  if (request.encoding == TextEncoding::Utf8) {
+    std::string utf8;
+    text::AppendCodePageTextAsUtf8(text, utf8);
+    text = std::move(utf8);
+  }
   const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
   if (platform::ReplaceFailure failure =
           replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {

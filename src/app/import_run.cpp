@@ -53,7 +53,8 @@ Status RunImport(const Request& request, RunConsole& console) {
   // The dry run compares the settings' lines before and after.
   const config::ConfigRecord before = record;
   FileChunks chunks(textFile);
-  const textfile::ImportResult imported = textfile::ImportLines(record, chunks, &progress);
+  const textfile::ImportResult imported = textfile::ImportLines(
+      record, chunks, &progress, textfile::kDefaultChunkSize, request.encoding);
   // The lines read before a failing read have been shown; the message follows them.
   if (imported.readError != 0)
     return FatalStop(std::string(messages::kTextReadFailed),

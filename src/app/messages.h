@@ -13,6 +13,7 @@
 
 #include "app/version.h"
 #include "config/container.h"
+#include "text/codepage.h"
 #include "text/strings.h"
 #include "textfile/export_check.h"
 #include "textfile/import.h"
@@ -140,17 +141,32 @@ inline std::string OptionDoesNotApply(std::string_view option, std::string_view 
   return "dravlo: option " + std::string(option) + " does not apply to the " +
          std::string(command) + "\n";
 }
-// A UTF-8 text file's line that the code page cannot hold: `where` is "NAME:LINE".
-inline std::string NoCodePageForm(std::string_view where, std::string_view character) {
-  return "dravlo: " + std::string(where) + ": " + std::string(character) +
-         " has no form in code page 865\n";
-}
-inline std::string NotUtf8(std::string_view where, std::uint8_t byte) {
+// Why a line of a UTF-8 text file has no code-page form, after `WarningPlace`. A character is
+// named by its code, and shown too (`glyph`, on a UTF-8 console) unless it could be invisible
+// or control a terminal.
+inline std::string Unconvertible(const text::Utf8Problem& problem, bool glyph) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string shown = "0x";
-  shown.push_back(kHex[byte >> 4]);
-  shown.push_back(kHex[byte & 0xF]);
-  return "dravlo: " + std::string(where) + ": byte " + shown + " is not UTF-8\n";
+  std::string line;
+  if (problem.kind == text::Utf8Problem::Kind::NotUtf8) {
+    line += "byte 0x";
+    line.push_back(kHex[problem.byte >> 4]);
+    line.push_back(kHex[problem.byte & 0xF]);
+    return line + " is not UTF-8";
+  }
+  const char32_t code = problem.character;
+  std::string digits;
+  for (char32_t rest = code; rest != 0 || digits.size() < 4; rest >>= 4)
+    digits.insert(digits.begin(), kHex[rest & 0xF]);
+  line += "U+" + digits;
+  const bool visible = code >= 0xA0 && !(code >= 0x2000 && code <= 0x206F) &&
+                       !(code >= 0xD800 && code <= 0xF8FF) && !(code >= 0xFE00 && code <= 0xFE0F) &&
+                       code != 0xFEFF && !(code >= 0xFFF0 && code <= 0xFFFF) && code < 0xE0000;
+  if (glyph && visible) {
+    line += " (";
+    text::AppendUtf8(code, line);
+    line += ")";
+  }
+  return line + " has no form in code page 865";
 }
 
 // --- Warnings on standard error: `WarningPlace`, then the text (code page, shown as the console

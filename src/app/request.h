@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/files.h"
+#include "text/codepage.h"
 
 namespace dravlo::app {
 
@@ -11,10 +12,7 @@ namespace dravlo::app {
 enum class Command { Export, Import, Edit };
 
 // The character encoding of the text file; the console follows the locale whatever this says.
-enum class TextEncoding {
-  CodePage865,  // the bytes of the configuration as they are
-  Utf8,         // code-page bytes 128 to 255 as their Unicode characters
-};
+using text::TextEncoding;
 
 struct Request {
   Command command = Command::Export;
@@ -24,9 +22,10 @@ struct Request {
   // console lines then go to standard error).
   bool textIsStandardStream = false;
   TextEncoding encoding = TextEncoding::CodePage865;
-  bool quiet = false;   // no banner, progress lines or counter
-  bool strict = false;  // the import's warnings are errors
-  bool dryRun = false;  // everything up to writing, nothing written
+  bool encodingGiven = false;  // --encoding was given, not left to its default
+  bool quiet = false;          // no banner, progress lines or counter
+  bool strict = false;         // the import's warnings are errors
+  bool dryRun = false;         // everything up to writing, nothing written
 };
 
 }  // namespace dravlo::app

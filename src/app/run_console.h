@@ -41,21 +41,35 @@ class RunConsole {
   // flushed first, so that the warning comes after what it follows; on a terminal it starts on
   // a line of its own, never inside the counter.
   void Warning(std::string_view where, std::string_view what) {
-    if (&warnings_ != &console_ && console_.Interactive() && warnings_.Interactive() &&
-        !console_.AtLineStart())
-      console_.LineEnd();
-    console_.Flush();
-    warnings_.Write(where);
+    BeginWarning(where);
     warnings_.WriteCodePage(what);
-    warnings_.Write("\n");
-    warnings_.Flush();
+    EndWarning();
   }
+  // The same for a text of bytes as they are (UTF-8 on a UTF-8 console).
+  void WarningBytes(std::string_view where, std::string_view what) {
+    BeginWarning(where);
+    warnings_.Write(what);
+    EndWarning();
+  }
+  bool WarningsUtf8() const { return warnings_.Utf8(); }
 
   // Where every other line goes.
   platform::Console& Lines() { return console_; }
   bool Quiet() const { return quiet_; }
 
  private:
+  void BeginWarning(std::string_view where) {
+    if (&warnings_ != &console_ && console_.Interactive() && warnings_.Interactive() &&
+        !console_.AtLineStart())
+      console_.LineEnd();
+    console_.Flush();
+    warnings_.Write(where);
+  }
+  void EndWarning() {
+    warnings_.Write("\n");
+    warnings_.Flush();
+  }
+
   platform::Console& console_;
   platform::Console& warnings_;
   bool quiet_;

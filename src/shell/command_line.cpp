@@ -119,6 +119,7 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
       case kEncodingOption:
         if (const auto encoding = EncodingNamed(optarg)) {
           request.encoding = *encoding;
+          request.encodingGiven = true;
         } else {
           error = app::messages::UnknownEncoding(optarg);
         }

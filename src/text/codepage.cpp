@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text/codepage.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace dravlo::text {
@@ -36,34 +38,158 @@ constexpr char16_t kControlGlyphs[32] = {
 };
 constexpr char16_t kDeleteGlyph = 0x2302;  // character 127
 
-void AppendUtf8(char16_t code, std::string& out) {
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The code-page byte of each character of the upper half, sorted by character.
+struct UpperEntry {
+  char16_t character;
+  std::uint8_t byte;
+};
+constexpr std::array<UpperEntry, 128> SortedUpperHalf() {
+  std::array<UpperEntry, 128> entries{};
+  for (std::size_t i = 0; i < 128; ++i)
+    entries[i] = {kUpperHalf[i], static_cast<std::uint8_t>(128 + i)};
+  std::sort(entries.begin(), entries.end(),
+            [](UpperEntry a, UpperEntry b) { return a.character < b.character; });
+  return entries;
+}
+constexpr std::array<UpperEntry, 128> kByCharacter = SortedUpperHalf();
+
+// The code-page byte of `code`, or -1 when it has none.
+int CodePageByte(char32_t code) {
+  if (code < 0x80) return static_cast<int>(code);
+  const auto found =
+      std::lower_bound(kByCharacter.begin(), kByCharacter.end(), code,
+                       [](UpperEntry entry, char32_t c) { return entry.character < c; });
+  if (found == kByCharacter.end() || found->character != code) return -1;
+  return found->byte;
+}
+
+// One UTF-8 character at the start of `text`: its code and length, or length 0 when the first
+// byte does not begin a well-formed character (overlong forms, surrogates and codes past
+// U+10FFFF are not). `incomplete` tells a character cut short by the end of the text.
+struct Decoded {
+  char32_t code = 0;
+  std::size_t length = 0;
+  bool incomplete = false;
+};
+Decoded DecodeOne(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t code = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, smallest = 0x10000;
+  } else {
+    return {};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= text.size()) return {0, 0, true};
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80) return {};
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+  return {code, length};
+}
+
+void AppendControlGlyph(std::uint8_t code, std::string& out) {
+  AppendUtf8(code == 127 ? kDeleteGlyph : kControlGlyphs[code], out);
+}
+
+}  // namespace
+
+void AppendUtf8(char32_t code, std::string& out) {
   if (code < 0x80) {
     out.push_back(static_cast<char>(code));
     return;
   }
   if (code < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-  } else {
+  } else if (code < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
   }
   out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
 }
 
-}  // namespace
-
 void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
   for (char c : text) {
     auto code = static_cast<std::uint8_t>(c);
-    if (code < 32) {
-      AppendUtf8(kControlGlyphs[code], out);
-    } else if (code == 127) {
-      AppendUtf8(kDeleteGlyph, out);
+    if (code < 32 || code == 127) {
+      AppendControlGlyph(code, out);
     } else if (code < 128) {
       out.push_back(c);
     } else {
       AppendUtf8(kUpperHalf[code - 128], out);
     }
+  }
+}
+
+void AppendCodePageTextAsUtf8(std::string_view text, std::string& out) {
+  out.reserve(out.size() + text.size());
+  for (char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code < 128) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(kUpperHalf[code - 128], out);
+    }
+  }
+}
+
+Utf8Problem Utf8ToCodePage(std::string_view text, std::string& out, bool cutShort) {
+  out.clear();
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // Runs of ASCII need no decoding.
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (lead < 0x80) {
+      out.push_back(text[at++]);
+      continue;
+    }
+    const Decoded decoded = DecodeOne(text.substr(at));
+    if (decoded.incomplete && cutShort) break;
+    if (decoded.length == 0) return {Utf8Problem::Kind::NotUtf8, lead, 0, at};
+    const int byte = CodePageByte(decoded.code);
+    if (byte < 0) return {Utf8Problem::Kind::NoCodePageForm, 0, decoded.code, at};
+    out.push_back(static_cast<char>(byte));
+    at += decoded.length;
+  }
+  return {};
+}
+
+void AppendUtf8Shown(std::string_view text, std::string& out) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (lead < 32 || lead == 127) {
+      AppendControlGlyph(lead, out);
+      ++at;
+      continue;
+    }
+    const Decoded decoded = DecodeOne(text.substr(at));
+    if (decoded.length == 0) {
+      AppendUtf8(kReplacement, out);
+      ++at;
+      continue;
+    }
+    if (decoded.code >= 0x80 && decoded.code < 0xA0) {
+      AppendUtf8(kReplacement, out);
+    } else {
+      out.append(text.substr(at, decoded.length));
+    }
+    at += decoded.length;
   }
 }
 

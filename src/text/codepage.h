@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Code page 865 text shown on a UTF-8 console.
+// Code page 865 and Unicode: the text shown on a UTF-8 console, and the text file in UTF-8.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,5 +13,39 @@ namespace dravlo::text {
 // glyphs the DOS screen shows for them, so that no byte of the text can control a terminal;
 // the other characters below 128 stay as they are.
 void AppendCodePageAsUtf8(std::string_view text, std::string& out);
+
+// The character encoding of a text file.
+enum class TextEncoding {
+  CodePage865,  // the bytes of the configuration as they are
+  Utf8,         // code-page bytes 128 to 255 as their Unicode characters
+};
+
+// Appends `text` (code page 865) as the UTF-8 of a text file: bytes 0 to 127 as themselves,
+// 128 to 255 as their code-page characters.
+void AppendCodePageTextAsUtf8(std::string_view text, std::string& out);
+
+// Why a UTF-8 text has no code-page form.
+struct Utf8Problem {
+  enum class Kind { None, NotUtf8, NoCodePageForm };
+  Kind kind = Kind::None;
+  std::uint8_t byte = 0;   // NotUtf8: the first byte that does not belong to a UTF-8 character
+  char32_t character = 0;  // NoCodePageForm: the character
+  std::size_t offset = 0;  // where it starts in the text
+
+  explicit operator bool() const { return kind != Kind::None; }
+};
+
+// The code-page 865 form of the UTF-8 `text` in `out` (replaced), the reverse of
+// `AppendCodePageTextAsUtf8`; the first character or byte that has none, if any. With
+// `cutShort` an incomplete character at the very end (a line cut off by the reader) is dropped
+// instead of refused.
+Utf8Problem Utf8ToCodePage(std::string_view text, std::string& out, bool cutShort = false);
+
+// Appends the UTF-8 form of `code`.
+void AppendUtf8(char32_t code, std::string& out);
+
+// Appends a UTF-8 text for a UTF-8 terminal: the control characters shown as the DOS screen's
+// glyphs, as code-page text is; C1 controls and bytes that are not UTF-8 as U+FFFD.
+void AppendUtf8Shown(std::string_view text, std::string& out);
 
 }  // namespace dravlo::text

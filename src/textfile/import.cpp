@@ -17,6 +17,7 @@ namespace dravlo::textfile {
 namespace {
 
 constexpr std::size_t kTabWidth = 8;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsComment(std::string_view line) {
   return !line.empty() && (line.front() == '%' || line.front() == ';');
@@ -78,9 +79,12 @@ std::size_t CutAt(std::string_view physical, std::string_view keyword, bool whol
 }  // namespace
 
 ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
-                         ImportObserver* observer, std::size_t chunkSize) {
+                         ImportObserver* observer, std::size_t chunkSize,
+                         text::TextEncoding encoding) {
   LineReader lines(source, chunkSize);
   std::string buffer;
+  std::string converted;  // a UTF-8 line in the code page
+  std::uint64_t lineNumber = 0;
   std::int16_t counter = 0;
   std::uint64_t number = 0;   // the same count, without wrapping
   int previous = kNoKeyword;  // the keyword of the last setting line
@@ -110,7 +114,23 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
     }
     ++number;
     counter = static_cast<std::int16_t>(counter + 1);
+    ++lineNumber;
     if (observer != nullptr) observer->LineRead(counter);
+    if (encoding == text::TextEncoding::Utf8) {
+      if (lineNumber == 1 && physical.starts_with(kByteOrderMark))
+        physical.remove_prefix(kByteOrderMark.size());
+      if (!IsComment(physical)) {
+        // A line the reader cut short may end inside a character.
+        const bool cut = physical.size() >= kMaxWholeLineLength;
+        if (const text::Utf8Problem problem = text::Utf8ToCodePage(physical, converted, cut)) {
+          if (observer != nullptr)
+            observer->UnconvertibleLine(counter, lineNumber, physical, problem);
+          result.allFound = false;
+          continue;
+        }
+        physical = converted;
+      }
+    }
     const std::string_view line = physical.substr(0, kMaxLineLength);
     if (IsComment(line)) continue;
     const std::string_view firstWord = text::WordAt(line, 1);

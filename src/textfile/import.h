@@ -10,6 +10,7 @@
 
 #include "config/codec.h"
 #include "config/record.h"
+#include "text/codepage.h"
 #include "textfile/chunk_source.h"
 #include "textfile/line_reader.h"
 
@@ -46,19 +47,31 @@ class ImportObserver {
   // the checks cost a little, and a run that shows nothing need not pay for them.
   virtual bool WantsWarnings() const { return false; }
   virtual void Warned(const LineWarning& /*warning*/) {}
+  // A line of a UTF-8 text file that has no code-page form, an error like an unknown keyword;
+  // `line` as it stands in the file, `lineNumber` its number there (which does not wrap).
+  virtual void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber,
+                                 std::string_view line, const text::Utf8Problem& problem) {
+    (void)lineNumber;
+    (void)problem;
+    UnknownKeyword(counter, line.substr(0, kMaxLineLength));
+  }
 };
 
 struct ImportResult {
-  bool allFound = true;      // no line named a keyword that is not found
+  bool allFound = true;      // no line named a keyword that is not found, or could not be
+                             // converted
   int readError = 0;         // the error number of the read that stopped the import, or 0
   std::size_t warnings = 0;  // lines reported as warned (only to an observer that wants them)
 };
 
 // Stores every setting line read from `source` into `record`, in order, the later line
 // winning, reading `chunkSize` bytes at a time. A read that fails ends the import after the
-// lines read before it; the lines stored so far stay stored. `observer` may be null.
+// lines read before it; the lines stored so far stay stored. `observer` may be null. A UTF-8
+// text has its byte-order mark dropped and every line but a comment converted to the code page
+// before it is read.
 ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
-                         ImportObserver* observer, std::size_t chunkSize = kDefaultChunkSize);
+                         ImportObserver* observer, std::size_t chunkSize = kDefaultChunkSize,
+                         text::TextEncoding encoding = text::TextEncoding::CodePage865);
 
 // The same for a text in memory. Returns whether every keyword was found.
 bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer);
