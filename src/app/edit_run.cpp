@@ -131,8 +131,10 @@ class Edit {
 
 Status Edit::Run() {
   {
+    // Read as the import reads it, so that a configuration the edit could not save is refused
+    // before the user spends any work on it.
     OpenConfiguration config;
-    if (Status stop = LoadConfiguration(configName_, ConfigUse::Export, base_, config, console_))
+    if (Status stop = LoadConfiguration(configName_, ConfigUse::Import, base_, config, console_))
       return stop;
   }  // no lock is held while the editor runs
   if (platform::SysError error = edited_.Create())

@@ -112,6 +112,15 @@ TEST_F(EditTest, AnUnknownKeywordWithoutATerminalLeavesTheConfigurationUnchanged
   EXPECT_FALSE(TextLeft());
 }
 
+TEST_F(EditTest, AConfigurationThatCannotBeSavedIsRefusedBeforeTheEditorRuns) {
+  fs::permissions(PathOf(kConfig), fs::perms::owner_read);
+  const RunResult result = Edit("touch started\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("Error opening: CORVANE.CFG"), std::string::npos) << result.output;
+  EXPECT_FALSE(Exists("started"));
+  EXPECT_FALSE(TextLeft());
+}
+
 TEST_F(EditTest, AnEditorThatFailsLeavesTheConfigurationUnchanged) {
   const RunResult result = Edit(kSetMenus40 + "exit 1\n");
   EXPECT_EQ(result.exitCode, 1);
