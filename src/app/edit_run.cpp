@@ -63,6 +63,12 @@ class EditProgress final : public textfile::ImportObserver {
     notes_.push_back({line_, messages::NoteUnknownKeyword(line)});
   }
   void FieldlessKeyword(int) override {}  // such lines are never handed to the import
+  void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
+                         const text::Utf8Problem& problem) override {
+    shown_.UnconvertibleLine(counter, lineNumber, line, problem);
+    notes_.push_back(
+        {static_cast<std::size_t>(lineNumber), messages::Unconvertible(problem, false)});
+  }
   bool WantsWarnings() const override { return true; }
   void Warned(const textfile::LineWarning& warning) override {
     shown_.Warned(warning);
@@ -77,6 +83,14 @@ class EditProgress final : public textfile::ImportObserver {
   std::size_t line_ = 0;
 };
 
+// Code-page text as the edited text holds it.
+std::string InFile(std::string_view codePage, TextEncoding encoding) {
+  if (encoding != TextEncoding::Utf8) return std::string(codePage);
+  std::string utf8;
+  text::AppendCodePageTextAsUtf8(codePage, utf8);
+  return utf8;
+}
+
 // The text the user left, with the notes of the last round (if still at its top) taken away.
 std::vector<std::string> WithoutNotes(std::vector<std::string> lines, std::size_t& removed) {
   removed = 0;
@@ -86,7 +100,8 @@ std::vector<std::string> WithoutNotes(std::vector<std::string> lines, std::size_
 }
 
 // The text for another round: the notes at the top, their line numbers those of the new text.
-std::string WithNotes(const std::vector<std::string>& lines, const std::vector<Note>& notes) {
+std::string WithNotes(const std::vector<std::string>& lines, const std::vector<Note>& notes,
+                      TextEncoding encoding) {
   std::size_t removed = 0;
   const std::vector<std::string> kept = WithoutNotes(lines, removed);
   const std::size_t added = notes.size() + 1;
@@ -94,7 +109,8 @@ std::string WithNotes(const std::vector<std::string>& lines, const std::vector<N
   text.append(messages::kNoteMark).append(messages::kNotesHead).append("\r\n");
   for (const Note& note : notes) {
     const std::size_t line = note.line > removed ? note.line - removed + added : note.line;
-    text.append(messages::kNoteMark).append(messages::NoteLine(line, note.text)).append("\r\n");
+    text.append(messages::kNoteMark);
+    text.append(InFile(messages::NoteLine(line, note.text), encoding)).append("\r\n");
   }
   for (const std::string& line : kept) text.append(line).append("\r\n");
   return text;
@@ -103,7 +119,13 @@ std::string WithNotes(const std::vector<std::string>& lines, const std::vector<N
 class Edit {
  public:
   Edit(const Request& request, RunConsole& console)
-      : configName_(request.configName), request_(request), console_(console) {}
+      : configName_(request.configName),
+        request_(request),
+        console_(console),
+        // The console's character set unless --encoding says otherwise.
+        encoding_(request.encodingGiven    ? request.encoding
+                  : console.Lines().Utf8() ? TextEncoding::Utf8
+                                           : TextEncoding::CodePage865) {}
 
   Status Run();
 
@@ -123,6 +145,7 @@ class Edit {
   const platform::FileName& configName_;
   const Request& request_;
   RunConsole& console_;
+  TextEncoding encoding_;
   config::ConfigRecord base_;
   std::vector<std::string> baseLines_;
   platform::EditedText edited_;
@@ -142,6 +165,7 @@ Status Edit::Run() {
                      Reason{edited_.Directory(), error.number});
   std::string written =
       textfile::ExportText(base_, configName_.upper, edited_.Path(), platform::Today());
+  written = InFile(written, encoding_);
   baseLines_ = textfile::CutLines(written);
   if (platform::SysError error = edited_.Write(written))
     return FatalStop(messages::EditTextNotWritten(edited_.Path()),
@@ -180,7 +204,7 @@ Status Edit::Run() {
       if (word == text::UpperAscii(messages::kLeaveAnswer))
         return FatalStop(std::string(messages::kUnchanged));
     }
-    written = WithNotes(textfile::CutLines(text), notes_);
+    written = WithNotes(textfile::CutLines(text), notes_, encoding_);
     if (platform::SysError error = edited_.Write(written))
       return FatalStop(messages::EditTextNotWritten(edited_.Path()),
                        Reason{edited_.Path(), error.number});
@@ -202,7 +226,8 @@ Edit::Round Edit::Apply(const std::string& text, Status& stop) {
   EditProgress progress(console_, edited_.Path(), request_.strict, notes_);
   const std::string chosen = textfile::KeepOnly(lines, changed);
   textfile::TextChunks source(chosen);
-  const textfile::ImportResult imported = textfile::ImportLines(mine, source, &progress);
+  const textfile::ImportResult imported =
+      textfile::ImportLines(mine, source, &progress, textfile::kDefaultChunkSize, encoding_);
   console_.StepLine(messages::kCounterWipe, {});
   // With --strict a line that warns is an error like an unknown keyword.
   if (!imported.allFound || (request_.strict && imported.warnings != 0)) return Round::Failed;
@@ -248,7 +273,9 @@ Edit::Round Edit::Merge(const std::vector<std::string>& lines, const std::vector
     keep[i] = keep[i] && std::find(merge.take.begin(), merge.take.end(),
                                    textfile::SettingKeyword(lines[i])) != merge.take.end();
   config::ConfigRecord merged = current;
-  (void)textfile::ImportText(merged, textfile::KeepOnly(lines, keep), nullptr);
+  const std::string taken = textfile::KeepOnly(lines, keep);
+  textfile::TextChunks takenSource(taken);
+  (void)textfile::ImportLines(merged, takenSource, nullptr, textfile::kDefaultChunkSize, encoding_);
   const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(current, merged);
   if (changes.empty()) {
     Say(messages::kNoChanges);

@@ -39,6 +39,11 @@ class EditTest : public CliTest {
   // Runs `dravlo ARGUMENTS` with an editor made of the shell lines `script` (its file is "$1"),
   // without a terminal, the text in the test's own TMPDIR.
   RunResult Edit(const std::string& script, std::vector<std::string> arguments = {"edit"}) {
+    return EditIn("C", script, std::move(arguments));
+  }
+  // The same under the locale `locale` (LC_ALL).
+  RunResult EditIn(const std::string& locale, const std::string& script,
+                   std::vector<std::string> arguments) {
     const std::string editor = PathOf("editor.sh").string();
     WriteFile("editor.sh", "#!/bin/sh\n" + script);
     fs::permissions(editor, fs::perms::owner_all);
@@ -47,7 +52,8 @@ class EditTest : public CliTest {
     options.environment = {{"EDITOR", "'" + editor + "'"},
                            {"VISUAL", ""},
                            {"TMPDIR", PathOf("tmp").string()},
-                           {"DRAVLO", DRAVLO_BINARY}};
+                           {"DRAVLO", DRAVLO_BINARY},
+                           {"LC_ALL", locale}};
     return Run(arguments, options);
   }
 
@@ -204,6 +210,39 @@ TEST_F(EditTest, TheImportsWarningsAreShownAndStrictMakesThemErrors) {
   EXPECT_NE(strict.output.find(FatalBytes("Correct error(s) and run DRAVLO again")),
             std::string::npos)
       << strict.output;
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
+  EXPECT_FALSE(TextLeft());
+}
+
+TEST_F(EditTest, TheTextIsInTheConsolesCharacterSetUnlessEncodingSaysOtherwise) {
+  const std::string utf8Editor =
+      "grep -q 'K\xC3\xA5re' \"$1\" || exit 7\n"
+      "sed -i 's/K\xC3\xA5re/Kj\xC3\xB8re/' \"$1\"\n";
+  WriteFile(kConfig, ConfigWith(kOriginalLines + "PauseChar K\x86re\n"));
+  RunResult result = EditIn("C.UTF-8", utf8Editor, {"edit"});
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  EXPECT_TRUE(ReadFile(kConfig) == ConfigWith(kOriginalLines + "PauseChar Kj\x9Bre\n"));
+
+  const std::string codePageEditor =
+      "grep -q 'K\x86re' \"$1\" || exit 7\n"
+      "sed -i 's/K\x86re/Kj\x9Bre/' \"$1\"\n";
+  WriteFile(kConfig, ConfigWith(kOriginalLines + "PauseChar K\x86re\n"));
+  result = EditIn("C.UTF-8", codePageEditor, {"--encoding=CP865", "edit"});
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  EXPECT_TRUE(ReadFile(kConfig) == ConfigWith(kOriginalLines + "PauseChar Kj\x9Bre\n"));
+  WriteFile(kConfig, ConfigWith(kOriginalLines + "PauseChar K\x86re\n"));
+  result = EditIn("C", codePageEditor, {"edit"});
+  EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  EXPECT_TRUE(ReadFile(kConfig) == ConfigWith(kOriginalLines + "PauseChar Kj\x9Bre\n"));
+}
+
+TEST_F(EditTest, ACharacterTheCodePageLacksIsAnErrorInItsLine) {
+  const RunResult result =
+      EditIn("C.UTF-8", "sed -i 's/^PauseChar .*/PauseChar            5 \xE2\x82\xAC/' \"$1\"\n",
+             {"edit"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("Error in Line "), std::string::npos) << result.output;
+  EXPECT_NE(result.errors.find("U+20AC"), std::string::npos) << result.errors;
   EXPECT_TRUE(ReadFile(kConfig) == original_);
   EXPECT_FALSE(TextLeft());
 }
