@@ -22,17 +22,17 @@ cmake -B "$work/build" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 cmake --install "$work/build"
 
 [ -x "$work/prefix/bin/dravlo" ] || fail "bin/dravlo not installed"
-[ -f "$work/prefix/share/man/man1/dravlo.1" ] || fail "share/man/man1/dravlo.1 not installed"
-for file in README.md KEYWORDS.md GUARANTEES.md CHANGELOG.md LICENSE examples/CORVANE.CFG \
+[ -f "$work/prefix/share/man/man1/dravlo.1.gz" ] || fail "share/man/man1/dravlo.1.gz not installed"
+for file in README.md KEYWORDS.md GUARANTEES.md changelog.gz copyright examples/CORVANE.CFG \
     contrib/git/dravlo-textconv contrib/git/gitattributes; do
   [ -f "$work/prefix/share/doc/dravlo/$file" ] || fail "share/doc/dravlo/$file not installed"
 done
 [ -f "$work/prefix/share/bash-completion/completions/dravlo" ] ||
   fail "share/bash-completion/completions/dravlo not installed"
-grep -q "$work/prefix/share/doc/dravlo/KEYWORDS.md" "$work/prefix/share/man/man1/dravlo.1" ||
+zcat "$work/prefix/share/man/man1/dravlo.1.gz" | grep -q "$work/prefix/share/doc/dravlo/KEYWORDS.md" ||
   fail "the manual page does not name the installed KEYWORDS.md"
 if command -v man >/dev/null 2>&1; then
-  man -l "$work/prefix/share/man/man1/dravlo.1" >/dev/null 2>&1 || fail "the manual page does not render"
+  man -l "$work/prefix/share/man/man1/dravlo.1.gz" >/dev/null 2>&1 || fail "the manual page does not render"
 fi
 
 mkdir "$work/run"

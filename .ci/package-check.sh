@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package and the source tarball (`cmake --workflow --preset package`), then:
 # - shows the package's control fields and files and checks that every installed file is there;
+# - runs lintian, which must report no error and no warning;
+# - checks that the binary is stripped and its debug symbols are kept under its build id;
 # - unpacks it into a scratch root with dpkg -x and runs the installed dravlo and git filter once;
 # - runs the hardening check on the installed binary;
 # - checks that the tarball holds exactly the tracked files, though untracked ones (a
@@ -40,34 +42,35 @@ cmake --workflow --preset package >"$work/package.log" 2>&1 ||
 
 version="$(sed -n 's/^project(dravlo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
-debs=(build/package/dravlo_"$version"_*.deb)
-[ -f "${debs[0]}" ] || fail "no build/package/dravlo_${version}_*.deb"
+debs=(build/package/dravlo_"$version"-1_*.deb)
+[ -f "${debs[0]}" ] || fail "no build/package/dravlo_${version}-1_*.deb"
 deb="${debs[0]}"
 tarball="build/package/dravlo-$version.tar.gz"
 [ -f "$tarball" ] || fail "no $tarball"
 
 echo "--- $deb"
 dpkg-deb --field "$deb" Package Version Section Priority Architecture Depends Suggests Maintainer
-[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "package version is not $version"
+[ "$(dpkg-deb --field "$deb" Version)" = "$version-1" ] || fail "package version is not $version-1"
 [ "$(dpkg-deb --field "$deb" Section)" = utils ] || fail "package section is not utils"
-# Depends must name what the binary links: nothing for the static binary, libc6 and more for a
-# dynamic one.
-if readelf -lW build/package/dravlo | grep -q 'Requesting program interpreter'; then
-  dpkg-deb --field "$deb" Depends | grep -q 'libc6' || fail "a dynamic binary without Depends on libc6"
-else
-  [ -z "$(dpkg-deb --field "$deb" Depends)" ] || fail "a static binary with Depends"
-fi
+# The package's binary is linked dynamically, and Depends names the libraries it links.
+readelf -lW build/package/dravlo | grep -q 'Requesting program interpreter' ||
+  fail "the package's binary is not linked dynamically"
+for library in libc6 libstdc++6 zlib1g; do
+  dpkg-deb --field "$deb" Depends | grep -q "\b$library\b" || fail "Depends does not name $library"
+done
+[ -z "$(dpkg-deb --field "$deb" Built-Using)" ] || fail "a dynamically linked package with Built-Using"
 echo "--- dpkg -c"
 dpkg -c "$deb"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
 doc="$root/usr/share/doc/dravlo"
-for file in usr/bin/dravlo usr/share/man/man1/dravlo.1 \
+for file in usr/bin/dravlo usr/share/man/man1/dravlo.1.gz \
     usr/share/bash-completion/completions/dravlo \
     usr/share/doc/dravlo/README.md usr/share/doc/dravlo/KEYWORDS.md \
     usr/share/doc/dravlo/GUARANTEES.md \
-    usr/share/doc/dravlo/CHANGELOG.md usr/share/doc/dravlo/LICENSE \
+    usr/share/doc/dravlo/copyright usr/share/doc/dravlo/changelog.gz \
+    usr/share/doc/dravlo/changelog.Debian.gz usr/share/lintian/overrides/dravlo \
     usr/share/doc/dravlo/examples/CORVANE.CFG usr/share/doc/dravlo/examples/colours-and-modem.txt \
     usr/share/doc/dravlo/examples/README.md \
     usr/share/doc/dravlo/contrib/git/dravlo-textconv usr/share/doc/dravlo/contrib/git/gitattributes; do
@@ -75,12 +78,32 @@ for file in usr/bin/dravlo usr/share/man/man1/dravlo.1 \
 done
 [ -x "$root/usr/bin/dravlo" ] || fail "/usr/bin/dravlo is not executable"
 [ -x "$doc/contrib/git/dravlo-textconv" ] || fail "dravlo-textconv is not executable"
-grep -q "dravlo $version" "$root/usr/share/man/man1/dravlo.1" || fail "the manual page does not show version $version"
-grep -q "/usr/share/doc/dravlo/KEYWORDS.md" "$root/usr/share/man/man1/dravlo.1" ||
+zcat "$root/usr/share/man/man1/dravlo.1.gz" >"$work/dravlo.1"
+grep -q "dravlo $version" "$work/dravlo.1" || fail "the manual page does not show version $version"
+grep -q "/usr/share/doc/dravlo/KEYWORDS.md" "$work/dravlo.1" ||
   fail "the manual page does not name the installed KEYWORDS.md"
 if command -v man >/dev/null 2>&1; then
-  man -l "$root/usr/share/man/man1/dravlo.1" >/dev/null 2>&1 || fail "the manual page does not render"
+  man -l "$root/usr/share/man/man1/dravlo.1.gz" >/dev/null 2>&1 || fail "the manual page does not render"
 fi
+zcat "$doc/changelog.Debian.gz" | head -n 1 | grep -q "^dravlo ($version-1) " ||
+  fail "changelog.Debian.gz does not open with version $version-1"
+
+echo "--- lintian --pedantic"
+command -v lintian >/dev/null || fail "lintian is missing (apt-get install lintian)"
+lintian_status=0
+lintian --pedantic --display-info --fail-on error,warning "$deb" || lintian_status=$?
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
+echo "lintian: no error, no warning"
+
+echo "--- stripped binary, debug symbols by build id"
+build_id="$(LC_ALL=C readelf -n "$root/usr/bin/dravlo" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
+[ -n "$build_id" ] || fail "the installed dravlo has no build id"
+! readelf -SW "$root/usr/bin/dravlo" | grep -Eq '\.(symtab|debug_info|comment)\b' ||
+  fail "the installed dravlo is not stripped"
+debug_file="build/package/debug/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+[ -f "$debug_file" ] || fail "no debug symbols at $debug_file"
+readelf -SW "$debug_file" 2>/dev/null | grep -q '\.debug_info' || fail "$debug_file holds no debug information"
+echo "stripped; debug symbols in $debug_file"
 
 echo "--- the installed dravlo, once"
 mkdir "$work/run"
