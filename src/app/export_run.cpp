@@ -77,7 +77,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
           path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
       if (Status stop = LockStop(opened, name, messages::TextFileInUse(name.shown))) return stop;
       if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
-      if (!dryRun) failure = replacement.PrepareOver(old, platform::NameGuard::Off);
+      if (!dryRun) failure = replacement.PrepareOver(old);
       break;
     }
   }
@@ -99,7 +99,7 @@ Status RunExport(const Request& request, RunConsole& console) {
   // The text file is synced before it is renamed into place, so that it is never found cut
   // short; whether the rename itself survives a crash matters less than for the configuration:
   // without it the old text file is still there, whole.
-  platform::Replacement replacement(platform::RenameDurability::Unsynced);
+  platform::Replacement replacement(platform::RenameDurability::Unsynced, platform::Content::Text);
   if (Status stop = PrepareTextFile(request, config.file.Identity(), oldText, replacement))
     return stop;
   console.StepLine(messages::kExporting, textName.shown);
@@ -121,6 +121,10 @@ Status RunExport(const Request& request, RunConsole& console) {
           replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {
     // A name that only the file system's last step refused is a name it cannot open.
     if (failure.step == platform::ReplaceStep::Name) return OpeningStop(textName, failure.Number());
+    // Another program saved the text file meanwhile: its text stays.
+    if (failure.step == platform::ReplaceStep::Moved)
+      return FatalStop(messages::ErrorWriting(textName.shown),
+                       ReasonAbout(textName, failure.error.number));
     return IoStop(failure.Number());
   }
   if (platform::SysError error = oldText.handle.Close()) return IoStop(error.number);

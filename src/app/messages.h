@@ -123,6 +123,11 @@ inline std::string ErrorWritingUnsynced(std::string_view name) {
   return ErrorWriting(name) +
          " (the directory could not be synced: the file may already hold the new settings)";
 }
+// Memory ran out, or a step failed in a way no message foresees; the temporary files are gone.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
+inline std::string InternalError(std::string_view what) {
+  return "Internal error: " + std::string(what);
+}
 
 // --- Lines on standard error, each ended by a line feed. ---
 inline std::string UnknownOption(std::string_view option) {

@@ -86,6 +86,34 @@ SysError FileHandle::Open(const std::string& path, Access access, Kind kind) {
   return kSucceeded;
 }
 
+SysError FileHandle::CreateIn(int directoryFd, const char* name) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = openat(directoryFd, name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd_ < 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::OpenDirectory(const std::string& path) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::OpenForWriting(const std::string& path) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd_ < 0) return {errno};
+  return kSucceeded;
+}
+
+SysError FileHandle::Duplicate(int fd) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (fd_ < 0) return {errno};
+  return kSucceeded;
+}
+
 SysError FileHandle::Stat(struct stat& info) const {
   if (fstat(fd_, &info) != 0) return {errno};
   return kSucceeded;

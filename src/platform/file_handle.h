@@ -44,6 +44,16 @@ class FileHandle {
   enum class Kind { RegularFile, Stream };
   [[nodiscard]] SysError Open(const std::string& path, Access access,
                               Kind kind = Kind::RegularFile);
+  // A new file `name` (mode 0600) in the directory open at `directoryFd`; EEXIST when the name
+  // is taken.
+  [[nodiscard]] SysError CreateIn(int directoryFd, const char* name);
+  // The directory `path`, for looking up, creating and renaming names inside it.
+  [[nodiscard]] SysError OpenDirectory(const std::string& path);
+  // `path` for writing only, created when missing and emptied (a FIFO, a device, a link's
+  // missing target).
+  [[nodiscard]] SysError OpenForWriting(const std::string& path);
+  // A descriptor of its own for the open file `fd`.
+  [[nodiscard]] SysError Duplicate(int fd);
   int Fd() const { return fd_; }
 
   [[nodiscard]] SysError Stat(struct stat& info) const;

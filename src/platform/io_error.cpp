@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/temporary_file.h"
+#include "platform/signals.h"
 
 namespace dravlo::platform {
 
@@ -34,7 +34,7 @@ void EndWithIoError(int error) {
   std::string report = "dravlo: " + IoErrorReport(error) + "\n";
   ssize_t ignored = write(STDERR_FILENO, report.data(), report.size());
   (void)ignored;
-  RemoveTemporaryFile();  // nothing half-made is left beside the file it was to replace
+  RemoveTemporaryFiles();  // nothing half-made is left beside the file it was to replace
   std::_Exit(IoExitCode(error));
 }
 

@@ -2,6 +2,8 @@
 #include "platform/replace.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -9,8 +11,12 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace dravlo::platform {
 namespace {
+
+constexpr std::uint8_t kCtrlZ = 26;
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -63,6 +69,28 @@ bool CopyAttributes(int from, int to) {
   return true;
 }
 
+// The inode flags that a file's owner may set and that say how the file is to be kept (not
+// how the file system lays it out, such as extents or inline data).
+constexpr int kCarriedFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL |
+                              FS_NOATIME_FL | FS_NOTAIL_FL | FS_NOCOW_FL | FS_NOCOMP_FL;
+
+// Whether an inode-flag call failed only because the file system has none.
+bool NoInodeFlags(int error) {
+  return error == ENOTTY || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
+}
+
+// Gives `to` the carried inode flags of `from`; false when they cannot be given.
+bool CopyInodeFlags(int from, int to) {
+  int wanted = 0;
+  if (ioctl(from, FS_IOC_GETFLAGS, &wanted) != 0) return NoInodeFlags(errno);
+  wanted &= kCarriedFlags;
+  int present = 0;
+  if (ioctl(to, FS_IOC_GETFLAGS, &present) != 0) return wanted == 0 && NoInodeFlags(errno);
+  const int flags = (present & ~kCarriedFlags) | wanted;
+  if (flags == present) return true;
+  return ioctl(to, FS_IOC_SETFLAGS, &flags) == 0;
+}
+
 // The largest old file whose bytes are kept in memory for a write in place (a configuration is
 // 16777 bytes, an export about 20,000).
 constexpr std::uint64_t kLargestKeptFile = 64u << 20;
@@ -73,33 +101,43 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// A rename into place that failed: the file system may have refused the new name (too long, a
+// character it cannot hold).
+ReplaceFailure RenameFailed(SysError error) {
+  const bool name = error.number == ENAMETOOLONG || error.number == EINVAL;
+  return Failed(name ? ReplaceStep::Name : ReplaceStep::Write, error);
+}
+
+// Whether the file system or the kernel cannot exchange two names.
+bool CannotExchange(int error) {
+  return error == EINVAL || error == ENOSYS;
+}
+
 }  // namespace
 
 ReplaceFailure Replacement::OpenDirectory(const std::string& target) {
   base_ = BaseOf(target);
   if (base_.empty()) return Failed(ReplaceStep::Create, EISDIR);
-  const int fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return Failed(ReplaceStep::Create, errno);
-  directory_ = FileHandle(fd);
+  if (SysError error = directory_.OpenDirectory(DirectoryOf(target)))
+    return Failed(ReplaceStep::Create, error);
   return {};
 }
 
-// Gives the temporary file the old one's owner, group, permission bits and extended
-// attributes; false when one of them cannot be given.
+// Gives the temporary file the old one's owner, group, permission bits, extended attributes and
+// inode flags; false when one of them cannot be given.
 bool Replacement::CarryIdentity() {
-  const int fd = temporary_.File().Fd();
+  const FileHandle& file = temporary_.File();
   struct stat made {};
-  if (fstat(fd, &made) != 0) return false;
+  if (file.Stat(made)) return false;
   // The owner first: changing it clears the set-user-ID and set-group-ID bits.
   if ((made.st_uid != oldInfo_.st_uid || made.st_gid != oldInfo_.st_gid) &&
-      fchown(fd, oldInfo_.st_uid, oldInfo_.st_gid) != 0)
+      fchown(file.Fd(), oldInfo_.st_uid, oldInfo_.st_gid) != 0)
     return false;
-  if (fchmod(fd, oldInfo_.st_mode & 07777) != 0) return false;
-  return CopyAttributes(old_->Fd(), fd);
+  if (fchmod(file.Fd(), oldInfo_.st_mode & 07777) != 0) return false;
+  return CopyAttributes(old_->Fd(), file.Fd()) && CopyInodeFlags(old_->Fd(), file.Fd());
 }
 
 bool Replacement::NameLeadsToOld() const {
-  if (guard_ == NameGuard::Off) return true;
   struct stat named {};
   return fstatat(directory_.Fd(), base_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          SameFile(named, oldInfo_);
@@ -114,10 +152,9 @@ ReplaceFailure Replacement::KeepOldBytes() {
   return {};
 }
 
-ReplaceFailure Replacement::PrepareOver(const LockedFile& old, NameGuard guard) {
+ReplaceFailure Replacement::PrepareOver(const LockedFile& old) {
   old_ = &old.handle;
   oldInfo_ = old.info;
-  guard_ = guard;
   // A symbolic link whose target is not known is not replaced by a file of its own.
   if (old.target.empty()) return Failed(ReplaceStep::Moved, old.targetError);
   if (ReplaceFailure failure = OpenDirectory(old.target)) return failure;
@@ -147,23 +184,26 @@ ReplaceFailure Replacement::PrepareNew(const std::string& path) {
 
 ReplaceFailure Replacement::PrepareInto(int fd) {
   mode_ = ReplaceMode::Direct;
-  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return Failed(ReplaceStep::Create, errno);
-  direct_ = FileHandle(copy);
+  if (SysError error = direct_.Duplicate(fd)) return Failed(ReplaceStep::Create, error);
   return {};
 }
 
 ReplaceFailure Replacement::PrepareDirect(const std::string& path) {
   mode_ = ReplaceMode::Direct;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return Failed(ReplaceStep::Create, errno);
-  direct_ = FileHandle(fd);
+  if (SysError error = direct_.OpenForWriting(path)) return Failed(ReplaceStep::Create, error);
   return {};
 }
 
 ReplaceFailure Replacement::WriteAndCheck(const FileHandle& file,
                                           std::span<const std::uint8_t> data) const {
-  if (SysError error = file.WriteAt(data, 0)) return Failed(ReplaceStep::Write, error);
+  if (mode_ == ReplaceMode::InPlace && content_ == Content::Text) {
+    // The Ctrl-Z ends the new text for a reader until the old tail after it is cut, with it.
+    std::vector<std::uint8_t> marked(data.begin(), data.end());
+    marked.push_back(kCtrlZ);
+    if (SysError error = file.WriteAt(marked, 0)) return Failed(ReplaceStep::Write, error);
+  } else if (SysError error = file.WriteAt(data, 0)) {
+    return Failed(ReplaceStep::Write, error);
+  }
   // In place, an old file longer than the new bytes is cut to their length.
   if (mode_ == ReplaceMode::InPlace)
     if (SysError error = file.Truncate(data.size())) return Failed(ReplaceStep::Write, error);
@@ -180,14 +220,47 @@ ReplaceFailure Replacement::WriteAndCheck(const FileHandle& file,
   return {};
 }
 
+// From "written" to "removed": the temporary file takes the old file's place, if the name still
+// leads to it.
+ReplaceFailure Replacement::PutInPlace() {
+  if (old_ == nullptr) {
+    // A new file: nothing was there to be kept.
+    if (SysError error = temporary_.RenameOver(base_)) return RenameFailed(error);
+    return {};
+  }
+  SignalsHeld held;
+  if (SysError error = temporary_.ExchangeWith(base_)) {
+    if (!CannotExchange(error.number)) return Failed(ReplaceStep::Write, error);
+    // Two steps where the file system cannot exchange: a save by another program between them
+    // is lost.
+    if (!NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
+    if (SysError renamed = temporary_.RenameOver(base_)) return RenameFailed(renamed);
+    return {};
+  }
+  struct stat out {};
+  const bool swappedOld =
+      fstatat(directory_.Fd(), temporary_.Name().c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameFile(out, oldInfo_);
+  if (!swappedOld) {
+    // Another program put its file under the name since it was opened: it goes back there, and
+    // the new file, back under the temporary name, is removed.
+    if (SysError error = temporary_.ExchangeWith(base_)) {
+      // Neither file can be removed now: the name holds the new file, the temporary name the
+      // other program's.
+      temporary_.Release();
+      return Failed(ReplaceStep::Moved, error);
+    }
+    return Failed(ReplaceStep::Moved, 0);
+  }
+  RemoveOrEmpty(directory_.Fd(), temporary_.Name().c_str());  // the old file, now unnamed
+  temporary_.Release();
+  return {};
+}
+
 ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
   if (ReplaceFailure failure = WriteAndCheck(temporary_.File(), data)) return failure;
   if (SysError error = temporary_.Close()) return Failed(ReplaceStep::Write, error);
-  if (old_ != nullptr && !NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
-  if (SysError error = temporary_.RenameOver(base_)) {
-    const bool name = error.number == ENAMETOOLONG || error.number == EINVAL;
-    return Failed(name ? ReplaceStep::Name : ReplaceStep::Write, error);
-  }
+  if (ReplaceFailure failure = PutInPlace()) return failure;
   if (durability_ == RenameDurability::Unsynced) return {};
   if (SysError error = directory_.Sync()) {
     // These only say that this file system cannot sync a directory.
@@ -200,7 +273,7 @@ ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
 ReplaceFailure Replacement::FinishInPlace(std::span<const std::uint8_t> data) {
   // No signal may end the run between the first byte written and the last one proven, nor
   // while the old bytes go back: it waits until the file is whole, old or new.
-  CleanedSignalsBlocked blocked;
+  SignalsHeld held;
   const ReplaceFailure failure = WriteAndCheck(*old_, data);
   if (!failure) return {};
   // Best effort: the old bytes back where the new ones did not arrive whole.
@@ -220,7 +293,7 @@ ReplaceFailure Replacement::Finish(std::span<const std::uint8_t> data) {
   switch (mode_) {
     case ReplaceMode::Rename: {
       ReplaceFailure failure = FinishByRename(data);
-      temporary_.Discard();  // nothing once renamed; a failed attempt leaves nothing behind
+      temporary_.Discard();  // nothing once in place; a failed attempt leaves nothing behind
       return failure;
     }
     case ReplaceMode::InPlace:

@@ -1,15 +1,36 @@
 // SPDX-License-Identifier: MIT
 // The one way a file is replaced, for the configuration and the text file alike.
 //
-// A regular file is replaced through a temporary file beside it: written, synced, read back and
-// compared, given the old file's permission bits, owner, group and extended attributes (POSIX
-// ACLs among them), then renamed over the old file, and the directory synced. The rename happens
-// only while the name still leads to the file that was opened. Where the new file could not
-// carry the old one's identity (several hard links; an owner, group or attribute this process
-// may not give away) the bytes are written over the old ones in place instead, synced, read back
-// and compared the same way. A file that is not a regular file (a FIFO, a terminal) is written
-// directly. On any failure before the rename the old file keeps its bytes and no temporary file
-// is left.
+// A regular file is replaced through a temporary file beside it, given the old file's
+// permission bits, owner, group, extended attributes (POSIX ACLs among them) and inode flags.
+// Where the new file could not carry the old one's identity (several hard links; an owner, group
+// or attribute this process may not give away) the bytes are written over the old ones in place
+// instead. A file that is not a regular file (a FIFO, a terminal) is written directly.
+//
+// The states of a replacement by a temporary file, and where each failure leads:
+//
+//   created   the temporary file exists, registered with the signal handlers, which remove it.
+//             Fails (Create) when it cannot be made or given the old identity; no file changed.
+//   written   the bytes are in it: written, synced, read back and compared. A failure (Write,
+//             Verify) removes it; the old file keeps its bytes.
+//   swapped   exchanged with the old name in one step (renameat2, RENAME_EXCHANGE): the name
+//             leads to the new file, the temporary name to the file swapped out. When that is
+//             not the file that was opened (another program saved meanwhile), the two are
+//             swapped back and the temporary file removed (Moved): the other program's file
+//             stays. Where the file system cannot exchange, the name is checked and the
+//             temporary file renamed over it, as two steps (Moved when the check fails).
+//   removed   the file swapped out is removed (or cut to zero bytes where it cannot be), then
+//             the directory synced (SyncDirectory: the new file is in place but a crash may
+//             lose the rename).
+//
+// Signals are held from the exchange until the file swapped out is gone or swapped back, so no
+// handler ever removes the wrong file. A temporary file that can be neither renamed nor removed
+// (an append-only directory) is cut to zero bytes.
+//
+// In place, the old bytes are kept in memory until the new ones are proven, so that a failure can
+// put them back; every signal that can be blocked is held until the file is whole again. A text
+// file written in place gets a Ctrl-Z right after the new text before the old tail is cut, so a
+// kill between two steps leaves a file that reads as the new text.
 #pragma once
 
 #include <sys/stat.h>
@@ -34,7 +55,7 @@ enum class ReplaceStep {
                   // cannot hold) when it was renamed into place
   Verify,         // the bytes read back are not the bytes written
   Moved,          // the name no longer leads to the file that was opened
-  SyncDirectory,  // renamed, but the directory could not be synced: the rename may be lost
+  SyncDirectory,  // in place, but the directory could not be synced: the rename may be lost
 };
 
 struct ReplaceFailure {
@@ -48,24 +69,24 @@ struct ReplaceFailure {
 
 enum class ReplaceMode { Rename, InPlace, Direct };
 
-// Whether the name must still lead to the old file when the new one is renamed over it: on for
-// a locked file, whose name nobody else may take over; off where concurrent replacements of the
-// same name are allowed (each of them whole, the last one winning).
-enum class NameGuard { On, Off };
-
 // Whether the rename itself must reach the disk before the replacement counts as done (the
 // directory synced after it). Without it a crash may still bring back the old file, whole.
 enum class RenameDurability { Synced, Unsynced };
 
+// What the file holds: a block of fixed size, or text that ends at a Ctrl-Z when the file goes
+// on after it.
+enum class Content { Block, Text };
+
 class Replacement {
  public:
-  explicit Replacement(RenameDurability durability = RenameDurability::Synced)
-      : durability_(durability) {}
+  explicit Replacement(RenameDurability durability = RenameDurability::Synced,
+                       Content content = Content::Block)
+      : durability_(durability), content_(content) {}
 
   // Over the existing regular file `old`, opened for reading and writing, whose identity and
-  // final name come from its open. Written in place, its old bytes are kept in memory until the
-  // new ones are proven, so that a failure can put them back.
-  [[nodiscard]] ReplaceFailure PrepareOver(const LockedFile& old, NameGuard guard = NameGuard::On);
+  // final name come from its open. The name must still lead to it when the new file takes its
+  // place.
+  [[nodiscard]] ReplaceFailure PrepareOver(const LockedFile& old);
   // A new file under `path`, with the permission bits a new file gets.
   [[nodiscard]] ReplaceFailure PrepareNew(const std::string& path);
   // Straight into `path`, which is no regular file.
@@ -85,16 +106,17 @@ class Replacement {
   bool NameLeadsToOld() const;
   bool CarryIdentity();
   ReplaceFailure WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
+  ReplaceFailure PutInPlace();
   ReplaceFailure FinishByRename(std::span<const std::uint8_t> data);
   ReplaceFailure FinishInPlace(std::span<const std::uint8_t> data);
   ReplaceFailure FinishDirect(std::span<const std::uint8_t> data);
 
   RenameDurability durability_;
+  Content content_;
   ReplaceMode mode_ = ReplaceMode::Rename;
   FileHandle directory_;
   std::string base_;  // the target's last component, inside `directory_`
   const FileHandle* old_ = nullptr;
-  NameGuard guard_ = NameGuard::On;
   std::vector<std::uint8_t> previous_;  // the old bytes, for a write in place
   struct stat oldInfo_ {};
   TemporaryFile temporary_;

@@ -2,16 +2,17 @@
 #include "platform/temporary_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string_view>
+
+#include "platform/signals.h"
 
 namespace dravlo::platform {
 namespace {
@@ -23,27 +24,9 @@ constexpr std::string_view kTextPrefix = "dravlo-";
 constexpr std::string_view kTextSuffix = ".txt";
 constexpr std::size_t kLongestName = kTextPrefix.size() + kRandomLength + kTextSuffix.size();
 constexpr int kCreateAttempts = 100;
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// What a signal handler needs to remove a temporary file: its directory and its name. Written
-// only with the cleaned signals blocked, so a handler never sees one half-filled. Two at most
-// at a time: an edit's text and the new configuration beside the old one.
-struct Slot {
-  volatile std::sig_atomic_t armed = 0;
-  int directoryFd = -1;
-  char name[kLongestName + 1] = {};
-};
-constexpr int kSlotCount = 2;
-Slot slots[kSlotCount];
+static_assert(kLongestName <= kLongestTemporaryName);
 
 using NameBuffer = char[kLongestName + 1];
-
-void CleanUpAndReraise(int signal) {
-  RemoveTemporaryFile();
-  // The handler was reset to the default on entry (SA_RESETHAND): raised again, the signal ends
-  // the process as soon as this handler returns.
-  raise(signal);
-}
 
 void RandomName(TemporaryName style, NameBuffer& name) {
   static constexpr char kAlphabet[] =
@@ -68,61 +51,7 @@ void RandomName(TemporaryName style, NameBuffer& name) {
   *at = '\0';
 }
 
-// Registers `name` in `directoryFd` in a free slot; the slot's number, or -1 when both are
-// taken. Called with the cleaned signals blocked.
-int Register(int directoryFd, const char* name) {
-  for (int index = 0; index < kSlotCount; ++index) {
-    Slot& slot = slots[index];
-    if (slot.armed != 0) continue;
-    slot.directoryFd = directoryFd;
-    const std::size_t length = std::min(std::strlen(name), kLongestName);
-    std::memcpy(slot.name, name, length);
-    slot.name[length] = '\0';
-    slot.armed = 1;
-    return index;
-  }
-  return -1;
-}
-
-void Unregister(int index) {
-  if (index >= 0) slots[index].armed = 0;
-}
-
 }  // namespace
-
-CleanedSignalsBlocked::CleanedSignalsBlocked() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kCleanedSignals) sigaddset(&set, signal);
-  sigprocmask(SIG_BLOCK, &set, &previous_);
-}
-
-CleanedSignalsBlocked::~CleanedSignalsBlocked() {
-  sigprocmask(SIG_SETMASK, &previous_, nullptr);
-}
-
-void InstallSignalHandling() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  for (int signal : kCleanedSignals) {
-    struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = CleanUpAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (int other : kCleanedSignals) sigaddset(&action.sa_mask, other);
-    action.sa_flags = SA_RESETHAND;
-    sigaction(signal, &action, nullptr);
-  }
-}
-
-void RemoveTemporaryFile() noexcept {
-  for (Slot& slot : slots) {
-    if (slot.armed == 0) continue;
-    slot.armed = 0;
-    unlinkat(slot.directoryFd, slot.name, 0);
-  }
-}
 
 TemporaryFile::~TemporaryFile() {
   Discard();
@@ -144,17 +73,15 @@ SysError TemporaryFile::Create(int directoryFd, TemporaryName style) {
 }
 
 SysError TemporaryFile::CreateNamed(const char* name) {
-  CleanedSignalsBlocked blocked;
-  const int fd = openat(directoryFd_, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return {errno};
-  const int index = Register(directoryFd_, name);
+  SignalsHeld held;
+  if (SysError error = file_.CreateIn(directoryFd_, name)) return error;
+  const int index = ArmTemporary(directoryFd_, name);
   if (index < 0) {
     // No slot left: a file no signal could remove is not made.
-    close(fd);
+    (void)file_.Close();
     unlinkat(directoryFd_, name, 0);
     return {EMFILE};
   }
-  file_ = FileHandle(fd);
   name_ = name;
   slot_ = index;
   return kSucceeded;
@@ -177,22 +104,31 @@ SysError TemporaryFile::Close() {
 }
 
 SysError TemporaryFile::RenameOver(const std::string& target) {
-  CleanedSignalsBlocked blocked;
+  SignalsHeld held;
   if (renameat(directoryFd_, name_.c_str(), directoryFd_, target.c_str()) != 0) return {errno};
-  Unregister(slot_);
+  Release();
+  return kSucceeded;
+}
+
+SysError TemporaryFile::ExchangeWith(const std::string& target) {
+  if (renameat2(directoryFd_, name_.c_str(), directoryFd_, target.c_str(), RENAME_EXCHANGE) != 0)
+    return {errno};
+  return kSucceeded;
+}
+
+void TemporaryFile::Release() noexcept {
+  SignalsHeld held;
+  DisarmTemporary(slot_);
   slot_ = -1;
   name_.clear();
-  return kSucceeded;
 }
 
 void TemporaryFile::Discard() noexcept {
   (void)file_.Close();
   if (name_.empty()) return;
-  CleanedSignalsBlocked blocked;
-  unlinkat(directoryFd_, name_.c_str(), 0);
-  Unregister(slot_);
-  slot_ = -1;
-  name_.clear();
+  SignalsHeld held;
+  RemoveOrEmpty(directoryFd_, name_.c_str());
+  Release();
 }
 
 }  // namespace dravlo::platform

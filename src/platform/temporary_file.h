@@ -1,15 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The temporary files of a run (the new configuration or the new text file before it is renamed
-// into place, and an edit's text), registered where the signal handlers and the console's early
-// exit can remove them; two may be registered at a time.
-//
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove the registered file with async-signal-safe calls
-// only and then end the process by that same signal, so its parent sees the usual status. A
-// signal that was ignored when the run started stays ignored. SIGXFSZ is ignored, so that a file
-// size limit shows as an ordinary write failure, and SIGPIPE, so that a closed pipe is one too.
+// A new file (the new configuration or the new text file beside the one it is to replace, or an
+// edit's text), registered in the signals' slot from its creation until it is in place or
+// removed, so that no ending of the run leaves it behind; two may be registered at a time.
 #pragma once
-
-#include <signal.h>
 
 #include <string>
 
@@ -18,35 +11,16 @@
 
 namespace dravlo::platform {
 
-void InstallSignalHandling();
-
-// Removes the registered temporary files, if any; safe to call from a signal handler or right
-// before `_Exit`.
-void RemoveTemporaryFile() noexcept;
-
-// Blocks SIGINT, SIGTERM, SIGHUP and SIGQUIT for as long as it lives; one that arrives
-// meanwhile takes effect when it ends.
-class CleanedSignalsBlocked {
- public:
-  CleanedSignalsBlocked();
-  ~CleanedSignalsBlocked();
-  CleanedSignalsBlocked(const CleanedSignalsBlocked&) = delete;
-  CleanedSignalsBlocked& operator=(const CleanedSignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 // How a temporary file is named: hidden beside the file it is to replace (".dravlo-XXXXXX"), or
 // as a text for the user's editor ("dravlo-XXXXXX.txt").
 enum class TemporaryName { Hidden, Text };
 
 // A new file (mode 0600) with a short random name of fixed length in the directory open at
-// `directoryFd`, registered from its creation until it is renamed into place or removed.
+// `directoryFd`.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
-  ~TemporaryFile();  // removes the file unless it was renamed
+  ~TemporaryFile();  // removes the file unless it is in place
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
@@ -61,7 +35,13 @@ class TemporaryFile {
   [[nodiscard]] SysError Close();
   // Renames the file over `target` in the same directory; afterwards nothing is removed.
   [[nodiscard]] SysError RenameOver(const std::string& target);
-  // Closes and removes the file now.
+  // Exchanges the file with `target` in the same directory in one step (renameat2's
+  // RENAME_EXCHANGE): the temporary name then holds what `target` held. EINVAL or ENOSYS where
+  // the file system or the kernel cannot exchange. Call with signals held.
+  [[nodiscard]] SysError ExchangeWith(const std::string& target);
+  // Forgets the file: whatever stands under the temporary name now is not to be removed.
+  void Release() noexcept;
+  // Closes and removes the file now (cuts it to zero bytes where it cannot be removed).
   void Discard() noexcept;
 
  private:

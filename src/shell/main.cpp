@@ -5,8 +5,8 @@
 
 #include "platform/console.h"
 #include "platform/io_error.h"
+#include "platform/signals.h"
 #include "platform/standard_streams.h"
-#include "platform/temporary_file.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
@@ -14,11 +14,19 @@ int main(int argc, char** argv) {
   const dravlo::platform::StandardStreams streams = dravlo::platform::OpenClosedStandardStreams();
   if (streams.error != 0) return dravlo::platform::IoExitCode(streams.error);
   dravlo::platform::InstallSignalHandling();
-  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput(streams);
-  dravlo::platform::Console errors = dravlo::platform::Console::ForStandardError(streams);
-  int code = dravlo::shell::RunShell(arguments, console, errors);
-  console.Flush();
-  errors.Flush();
-  return code;
+  try {
+    std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput(streams);
+    dravlo::platform::Console errors = dravlo::platform::Console::ForStandardError(streams);
+    int code = dravlo::shell::RunShell(arguments, console, errors);
+    console.Flush();
+    errors.Flush();
+    return code;
+  } catch (...) {
+    // Not even the fatal message could be shown (memory ran out again while it was): the
+    // last words go to standard error, after the temporary files.
+    dravlo::platform::RemoveTemporaryFiles();
+    dravlo::platform::ReportLine("dravlo: Out of memory\n");
+    return 1;
+  }
 }

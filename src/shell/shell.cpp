@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/shell.h"
 
+#include <exception>
+#include <new>
 #include <string>
 
 #include "app/messages.h"
@@ -114,16 +116,23 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
   if (!request.quiet) ShowBanner(console);
   app::RunConsole runConsole(console, request.quiet, &standardError);
   app::Status stop;
-  switch (request.command) {
-    case app::Command::Export:
-      stop = app::RunExport(request, runConsole);
-      break;
-    case app::Command::Import:
-      stop = app::RunImport(request, runConsole);
-      break;
-    case app::Command::Edit:
-      stop = app::RunEdit(request, runConsole);
-      break;
+  try {
+    switch (request.command) {
+      case app::Command::Export:
+        stop = app::RunExport(request, runConsole);
+        break;
+      case app::Command::Import:
+        stop = app::RunImport(request, runConsole);
+        break;
+      case app::Command::Edit:
+        stop = app::RunEdit(request, runConsole);
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    // Unwound: the temporary files are gone and the memory they held is free again.
+    stop = app::FatalStop(std::string(app::messages::kOutOfMemory));
+  } catch (const std::exception& error) {
+    stop = app::FatalStop(app::messages::InternalError(error.what()));
   }
   if (stop) return EndRun(console, *stop);
   runConsole.StepEnd();

@@ -152,6 +152,7 @@ int CliTest::ExitCodeOf(int pid) {
 
 RunResult CliTest::Run(const std::vector<std::string>& arguments, const RunOptions& options) {
   const Started started = Start(arguments, options);
+  if (options.whileRunning) options.whileRunning(started.pid);
   RunResult result;
   DrainPipes(started.outFd, started.errFd, result.output, result.errors);
   result.exitCode = ExitCodeOf(started.pid);

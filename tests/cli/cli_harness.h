@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ struct RunOptions {
   // A session of its own, with standard input from /dev/null: the run has no terminal, even
   // when the tests are run from one.
   bool withoutTerminal = false;
+  // Called with the started process's id (strace's, under a wrapper) while it runs, before its
+  // output is read: to act at the moment a test needs.
+  std::function<void(int pid)> whileRunning;
 };
 
 // Whether the tests were built with the address sanitizer, whose shadow memory does not fit

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
 #include "platform/temporary_file.h"
 #include "support/config_builder.h"
 
@@ -117,7 +118,7 @@ TEST_F(EditedTextTest, ASignalsCleanUpRemovesTheTextAndTheConfigurationsTemporar
   platform::TemporaryFile third;
   EXPECT_EQ(third.Create(fd).number, EMFILE);
   EXPECT_EQ(Names().size(), 2u);
-  platform::RemoveTemporaryFile();
+  platform::RemoveTemporaryFiles();
   EXPECT_TRUE(Names().empty());
   beside.Discard();
   close(fd);

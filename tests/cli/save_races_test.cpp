@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// Saves that meet another program's save at the last moment: the built binary, held by strace
+// just before it puts its new file in place while the test saves the file its own way.
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli_harness.h"
+#include "support/config_builder.h"
+
+namespace dravlo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The children of `pid` (strace's: the binary, and the probes strace starts to learn what the
+// kernel offers).
+std::vector<int> ChildrenOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<int> children;
+  for (int child; in >> child;) children.push_back(child);
+  return children;
+}
+
+// Whether the process `pid` has ended (a zombie, not yet waited for).
+bool Ended(int pid) {
+  const std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
+}
+
+// Waits until a child of `tracer` has entered the system call `number`; false when the tracer
+// ended first.
+bool AwaitSystemCall(int tracer, long number) {
+  const std::string prefix = std::to_string(number) + " ";
+  while (!Ended(tracer)) {
+    for (int child : ChildrenOf(tracer))
+      if (FirstLine("/proc/" + std::to_string(child) + "/syscall").starts_with(prefix)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+class SaveRacesTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
+    other_ = BytesOf(ConfigBuilder().Byte(333, 77).Build());
+    WriteFile("CORVANE.CFG", old_);
+    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+  }
+
+  // Holds the binary for `delay` at its first exchange of two names; meanwhile another program
+  // saves `name` by a rename of its own.
+  RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes) {
+    RunOptions options;
+    // Long enough for the other save; the test waits only for the moment itself.
+    options.wrapper = StraceInjecting("inject=renameat2:delay_enter=3000000:when=1");
+    options.whileRunning = [this, name, bytes](int pid) {
+      EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2)) << "the names were never exchanged";
+      WriteFile("other-program.tmp", bytes);
+      fs::rename(PathOf("other-program.tmp"), PathOf(name));
+    };
+    return options;
+  }
+
+  std::string old_;
+  std::string other_;
+};
+
+TEST_F(SaveRacesTest, AnotherProgramsSaveAtTheLastMomentIsKept) {
+  if (StraceInjecting("trace=none").empty())
+    GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static";
+  RunResult result = Run({"I"}, SavedByAnotherProgramAtTheExchange("CORVANE.CFG", other_));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.output.ends_with(kWriting + "\r\nError writing CORVANE.CFG\r\n\r\n"))
+      << result.output;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == other_) << "the other program's save was lost";
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+
+  // The export's text file alike.
+  const std::string notes = "% notes saved by an editor\r\n";
+  WriteFile("CONFIG.TXT", "% old notes\r\n");
+  result = Run({"E"}, SavedByAnotherProgramAtTheExchange("CONFIG.TXT", notes));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.output.ends_with("\r\nError writing CONFIG.TXT\r\n\r\n")) << result.output;
+  EXPECT_EQ(ReadFile("CONFIG.TXT"), notes);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+}
+
+TEST_F(SaveRacesTest, WhereNamesCannotBeExchangedTheNameIsCheckedAndRenamedOver) {
+  if (StraceInjecting("trace=none").empty())
+    GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static";
+  for (const char* error : {"EINVAL", "ENOSYS"}) {
+    SCOPED_TRACE(error);
+    WriteFile("CORVANE.CFG", old_);
+    RunOptions options;
+    options.wrapper = StraceInjecting(std::string("inject=renameat2:error=") + error);
+    RunResult result = Run({"I"}, options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == BytesOf(ConfigBuilder().Byte(333, 31).Build()));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+  }
+}
+
+}  // namespace
+}  // namespace dravlo::testing
