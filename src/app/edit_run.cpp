@@ -173,7 +173,7 @@ Status Edit::Run() {
   console_.StepLine(messages::kEditing, edited_.Path());
 
   const std::string editor = platform::ChosenEditor();
-  while (true) {
+  for (bool firstRound = true;; firstRound = false) {
     console_.Lines().Flush();
     const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
     if (!outcome.Succeeded()) {
@@ -186,7 +186,9 @@ Status Edit::Run() {
     if (platform::SysError error = edited_.Read(text))
       return FatalStop(messages::EditTextNotRead(edited_.Path()),
                        Reason{edited_.Path(), error.number});
-    if (text == written) {
+    // After a failed round the text saved as it was shown still holds what failed: it is read
+    // again, not taken for no changes.
+    if (firstRound && text == written) {
       Say(messages::kNoChanges);
       return std::nullopt;
     }

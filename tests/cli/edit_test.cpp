@@ -354,6 +354,18 @@ TEST_F(EditOnTerminalTest, EditAgainShowsTheTextWithTheMessagesAtItsTopAndSavesT
   EXPECT_FALSE(TextLeft());
 }
 
+TEST_F(EditOnTerminalTest, ASecondRoundSavedAsShownIsCheckedAgainNotTakenForNoChanges) {
+  if (script_.empty()) GTEST_SKIP() << "needs script(1) (util-linux)";
+  // The second round changes nothing: the same error again, and the next question meets the
+  // end of the typed answers, which leaves the configuration unchanged.
+  const RunResult result = EditAnswering(
+      "e", "grep -q '^%% ' \"$1\" || { " + kSetMenus40 + "printf 'C_Menuz 7\\r\\n' >> \"$1\"; }\n");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_EQ(result.output.find("No changes"), std::string::npos) << result.output;
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
+  EXPECT_FALSE(TextLeft());
+}
+
 TEST_F(EditOnTerminalTest, LeavingItUnchangedEndsTheEditWithoutWriting) {
   if (script_.empty()) GTEST_SKIP() << "needs script(1) (util-linux)";
   const RunResult result = EditAnswering("q", kTwoRounds);
