@@ -41,6 +41,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
                          config::ConfigRecord& record, OpenConfiguration& open,
                          RunConsole& console) {
   console.StepLine(messages::kReading, name.shown);
+  if (Status stop = ConsoleStop(console)) return stop;
 
   const std::string path = platform::ResolveName(name);
   // The size test needs a regular file; a missing name is reported by the opening.
@@ -75,6 +76,7 @@ Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& r
                          OpenConfiguration& open, RunConsole& console) {
   config::StoreCheck(record);
   console.StepLine(messages::kWriting, name.shown);
+  if (Status stop = ConsoleStop(console)) return stop;
 
   const std::string failed = messages::ErrorWriting(name.shown);
   platform::Replacement replacement;
@@ -89,6 +91,7 @@ Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& r
                        ReasonAbout(name, failure.error.number));
     return FatalStop(failed, ReasonAbout(name, failure.error.number));
   }
+  console.Saved(name.typed);
   if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
   return std::nullopt;
 }

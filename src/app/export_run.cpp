@@ -108,6 +108,7 @@ Status RunExport(const Request& request, RunConsole& console) {
     console.Warning(messages::WarningPlace(textName.typed, warning.line),
                     messages::ExportWarning(warning));
   if (request.dryRun) return std::nullopt;
+  if (Status stop = ConsoleStop(console)) return stop;
 
   std::string text =
       textfile::ExportText(record, configName.upper, textName.upper, platform::Today());
@@ -127,6 +128,7 @@ Status RunExport(const Request& request, RunConsole& console) {
                        ReasonAbout(textName, failure.error.number));
     return IoStop(failure.Number());
   }
+  console.Saved(textName.typed);
   if (platform::SysError error = oldText.handle.Close()) return IoStop(error.number);
   return std::nullopt;
 }

@@ -130,6 +130,12 @@ inline std::string InternalError(std::string_view what) {
 }
 
 // --- Lines on standard error, each ended by a line feed. ---
+// The console failed after the file was saved: the save stands, though the run ends with the
+// console's error.
+inline std::string SavedButConsoleFailed(std::string_view typedName, std::string_view reason) {
+  return "dravlo: " + std::string(typedName) +
+         ": saved; the console failed: " + std::string(reason) + "\n";
+}
 inline std::string UnknownOption(std::string_view option) {
   return "dravlo: unknown option " + std::string(option) + "\n";
 }

@@ -4,8 +4,10 @@
 // on standard error.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "app/outcome.h"
 #include "platform/console.h"
 
 namespace dravlo::app {
@@ -57,6 +59,12 @@ class RunConsole {
   platform::Console& Lines() { return console_; }
   bool Quiet() const { return quiet_; }
 
+  // The errno of the console's (or the warnings') write that failed; 0 while none has.
+  int Failure() const { return console_.Failure() != 0 ? console_.Failure() : warnings_.Failure(); }
+  // The file a run has saved (as typed), so that a console failing after it can say so.
+  void Saved(std::string_view typedName) { saved_ = typedName; }
+  const std::string& SavedName() const { return saved_; }
+
  private:
   void BeginWarning(std::string_view where) {
     if (&warnings_ != &console_ && console_.Interactive() && warnings_.Interactive() &&
@@ -73,6 +81,14 @@ class RunConsole {
   platform::Console& console_;
   platform::Console& warnings_;
   bool quiet_;
+  std::string saved_;
 };
+
+// A console that failed stops the run before its next step touches a file: an I/O error with
+// the failed write's number.
+inline Status ConsoleStop(const RunConsole& console) {
+  if (const int error = console.Failure(); error != 0) return IoStop(error);
+  return std::nullopt;
+}
 
 }  // namespace dravlo::app

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "platform/io_error.h"
 #include "text/codepage.h"
 
 namespace dravlo::platform {
@@ -45,6 +44,7 @@ Console Console::ForStandardError(const StandardStreams& streams) {
 }
 
 void Console::Write(std::string_view bytes) {
+  if (failure_ != 0) return;
   DrawCounter();
   if (!bytes.empty()) atLineStart_ = bytes.back() == '\n';
   pending_.append(bytes);
@@ -52,6 +52,7 @@ void Console::Write(std::string_view bytes) {
 }
 
 void Console::WriteCodePage(std::string_view codePageText) {
+  if (failure_ != 0) return;
   DrawCounter();
   if (!codePageText.empty()) atLineStart_ = codePageText.back() == '\n';
   if (utf8_) {
@@ -75,6 +76,7 @@ void Console::Progress(std::string_view bytes) {
 }
 
 void Console::Counter(std::string_view bytes) {
+  if (failure_ != 0) return;
   if (!bytes.empty()) atLineStart_ = false;
   if (!interactive_) {
     pending_.append(bytes);
@@ -97,18 +99,14 @@ void Console::Flush() {
     pending_.clear();
     return;
   }
-  if (closed_ && !pending_.empty()) {
-    pending_.clear();
-    EndWithIoError(EBADF);
-  }
-  std::string_view rest = pending_;
+  if (failure_ == 0 && closed_ && !pending_.empty()) failure_ = EBADF;
+  std::string_view rest = failure_ == 0 ? std::string_view(pending_) : std::string_view();
   while (!rest.empty()) {
     ssize_t written = write(fd_, rest.data(), rest.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      int error = written < 0 ? errno : EIO;
-      pending_.clear();
-      EndWithIoError(error);  // the console itself is lost: report on standard error
+      failure_ = written < 0 ? errno : EIO;  // the console is lost: nothing more is written
+      break;
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -2,10 +2,10 @@
 // The console: every message goes to standard output, every line end is CR LF.
 //
 // Output is gathered and written out at each line end (and as it comes when the console is a
-// terminal, so the import's counter moves). A write that fails ends the run at once: the error's
-// number and text go to standard error and become the exit code. Nothing is written to a file
-// between a line end and its flush, so a console that cannot be written never lets a run go on
-// to touch a file.
+// terminal, so the import's counter moves). A write that fails is kept as the console's failure
+// (its errno), and everything after it is dropped: the run sees the failure at its next step
+// that would touch a file, and stops there as an I/O error (removing what it made), the
+// error's number becoming the exit code.
 #pragma once
 
 #include <string>
@@ -44,6 +44,9 @@ class Console {
 
   static constexpr long kCounterRedrawMilliseconds = 50;
 
+  // The errno of the write that failed; 0 while every write has succeeded.
+  int Failure() const { return failure_; }
+
   bool Utf8() const { return utf8_; }
   bool Interactive() const { return interactive_; }
   // Whether nothing has been written yet or the last thing written ended a line.
@@ -56,6 +59,7 @@ class Console {
   bool utf8_;
   bool interactive_;
   bool atLineStart_ = true;
+  int failure_ = 0;
   std::string pending_;
   std::string captured_;
   std::string counter_;     // the latest counter not drawn yet, on a terminal

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/standard_streams.h"
+
 namespace dravlo::platform {
 namespace {
 
@@ -217,6 +219,7 @@ SysError OpenForReading(const std::string& path, FileHandle& file) {
 }
 
 SysError OpenStandardInput(FileHandle& file) {
+  if (const int error = AccessError(STDIN_FILENO, true); error != 0) return {error};
   const int copy = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return {errno};
   file = FileHandle(copy);

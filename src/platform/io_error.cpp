@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/signals.h"
-
 namespace dravlo::platform {
+
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
 
 std::string IoErrorReport(int error) {
   return "I/O error " + std::to_string(error) + ": " + std::strerror(error);
@@ -28,14 +30,6 @@ void ReportLine(std::string_view line) {
 
 int IoExitCode(int error) {
   return error > 0 && error < 256 ? error : 1;
-}
-
-void EndWithIoError(int error) {
-  std::string report = "dravlo: " + IoErrorReport(error) + "\n";
-  ssize_t ignored = write(STDERR_FILENO, report.data(), report.size());
-  (void)ignored;
-  RemoveTemporaryFiles();  // nothing half-made is left beside the file it was to replace
-  std::_Exit(IoExitCode(error));
 }
 
 }  // namespace dravlo::platform

@@ -10,9 +10,8 @@ namespace dravlo::platform {
 // "I/O error N: text" for the error number N.
 std::string IoErrorReport(int error);
 
-// Writes the report to standard error and ends the process with N as exit code (1 when N does
-// not fit an exit code). Used where the console itself can no longer be written.
-[[noreturn]] void EndWithIoError(int error);
+// The system's text for the error number N.
+std::string ErrorText(int error);
 
 // Writes "dravlo: NAME: reason" (the system's text for the error) to standard error: why an
 // operating-system step about the file NAME failed.

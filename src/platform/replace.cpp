@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 
 namespace dravlo::platform {
 namespace {
@@ -184,6 +185,9 @@ ReplaceFailure Replacement::PrepareNew(const std::string& path) {
 
 ReplaceFailure Replacement::PrepareInto(int fd) {
   mode_ = ReplaceMode::Direct;
+  // A standard stream that was closed when the run started cannot take the text.
+  if (const int error = AccessError(fd, false); error != 0)
+    return Failed(ReplaceStep::Create, error);
   if (SysError error = direct_.Duplicate(fd)) return Failed(ReplaceStep::Create, error);
   return {};
 }

@@ -71,11 +71,28 @@ int ShowStop(platform::Console& console, const app::Stop& stop) {
   return kExitFailure;
 }
 
-int EndRun(platform::Console& console, const app::Stop& stop) {
+// A console that failed cannot say why itself: standard error does, and the failed write's
+// number is the exit code. A save that was done stays done, and is named.
+int EndWithConsoleFailure(int error, const std::string& saved) {
+  platform::ReportLine(
+      saved.empty() ? "dravlo: " + platform::IoErrorReport(error) + "\n"
+                    : app::messages::SavedButConsoleFailed(saved, platform::ErrorText(error)));
+  return platform::IoExitCode(error);
+}
+
+// `code`, unless the console failed on the way.
+int Ended(platform::Console& console, int code) {
+  console.Flush();
+  if (console.Failure() != 0) return EndWithConsoleFailure(console.Failure(), {});
+  return code;
+}
+
+int EndRun(platform::Console& console, const app::RunConsole& run, const app::Stop& stop) {
   const int code = ShowStop(console, stop);
   // Standard output keeps exactly its bytes; why the system refused goes to standard error,
   // after the message it explains.
   console.Flush();
+  if (run.Failure() != 0) return EndWithConsoleFailure(run.Failure(), run.SavedName());
   if (stop.reason && stop.reason->error != 0)
     platform::ReportReason(stop.reason->name, stop.reason->error);
   return code;
@@ -90,20 +107,19 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
     case CommandLine::Action::Version:
       standardOutput.Write(app::messages::VersionLine());
       standardOutput.Write("\n");
-      standardOutput.Flush();
-      return kExitSuccess;
+      return Ended(standardOutput, kExitSuccess);
     case CommandLine::Action::Help:
       if (!line.quiet) ShowBanner(standardOutput);
       ShowUsage(standardOutput);
       ShowLines(standardOutput, app::messages::kOptions);
-      return kExitSuccess;
+      return Ended(standardOutput, kExitSuccess);
     case CommandLine::Action::OptionError:
       platform::ReportLine(line.error);
       if (!line.quiet) ShowBanner(standardOutput);
-      return ShowUsage(standardOutput);
+      return Ended(standardOutput, ShowUsage(standardOutput));
     case CommandLine::Action::Usage:
       if (!line.quiet) ShowBanner(standardOutput);
-      return ShowUsage(standardOutput);
+      return Ended(standardOutput, ShowUsage(standardOutput));
     case CommandLine::Action::Run:
       break;
   }
@@ -134,8 +150,11 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
   } catch (const std::exception& error) {
     stop = app::FatalStop(app::messages::InternalError(error.what()));
   }
-  if (stop) return EndRun(console, *stop);
+  if (stop) return EndRun(console, runConsole, *stop);
   runConsole.StepEnd();
+  console.Flush();
+  if (runConsole.Failure() != 0)
+    return EndWithConsoleFailure(runConsole.Failure(), runConsole.SavedName());
   return kExitSuccess;
 }
 
