@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/file_handle.h"
+#include "platform/signals.h"
 
 extern char** environ;
 
@@ -32,28 +33,6 @@ FileHandle TerminalForEditor() {
   const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   return above < 0 ? FileHandle() : FileHandle(above);
 }
-
-// SIGINT and SIGQUIT ignored for as long as it lives, their actions put back afterwards.
-class InterruptsIgnored {
- public:
-  InterruptsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &interrupt_);
-    sigaction(SIGQUIT, &ignore, &quit_);
-  }
-  ~InterruptsIgnored() {
-    sigaction(SIGINT, &interrupt_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
-  }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
-
- private:
-  struct sigaction interrupt_ {};
-  struct sigaction quit_ {};
-};
 
 // Every signal blocked for as long as it lives: the child of a fork must not run this process's
 // handlers (which remove its temporary files) before it has set its own signals to default.

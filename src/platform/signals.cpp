@@ -61,6 +61,19 @@ SignalsHeld::~SignalsHeld() {
   sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+InterruptsIgnored::InterruptsIgnored() noexcept {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &interrupt_);
+  sigaction(SIGQUIT, &ignore, &quit_);
+}
+
+InterruptsIgnored::~InterruptsIgnored() {
+  sigaction(SIGINT, &interrupt_, nullptr);
+  sigaction(SIGQUIT, &quit_, nullptr);
+}
+
 void InstallSignalHandling() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

@@ -36,6 +36,21 @@ class SignalsHeld {
   sigset_t previous_;
 };
 
+// SIGINT and SIGQUIT ignored for as long as it lives, their actions put back afterwards: what
+// `system` does while its child runs, so that a Ctrl-C meant for a program run in the foreground
+// (the user's editor) does not end this process too.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() noexcept;
+  ~InterruptsIgnored();
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
+};
+
 inline constexpr std::size_t kTemporarySlots = 2;
 inline constexpr std::size_t kLongestTemporaryName = 63;
 
