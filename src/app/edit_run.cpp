@@ -175,6 +175,8 @@ Status Edit::Run() {
   const std::string editor = platform::ChosenEditor();
   for (bool firstRound = true;; firstRound = false) {
     console_.Lines().Flush();
+    // A console that can no longer be written ends the edit before the user's work begins.
+    if (Status stop = ConsoleStop(console_)) return stop;
     const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
     if (!outcome.Succeeded()) {
       std::optional<Reason> reason;

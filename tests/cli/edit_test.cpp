@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -124,6 +125,21 @@ TEST_F(EditTest, AConfigurationThatCannotBeSavedIsRefusedBeforeTheEditorRuns) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.output.find("Error opening: CORVANE.CFG"), std::string::npos) << result.output;
   EXPECT_FALSE(Exists("started"));
+  EXPECT_FALSE(TextLeft());
+}
+
+TEST_F(EditTest, AConsoleThatCannotBeWrittenEndsTheEditBeforeTheEditorRuns) {
+  const std::string editor = PathOf("editor.sh").string();
+  WriteFile("editor.sh", "#!/bin/sh\ntouch started\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  RunOptions options;
+  options.withoutTerminal = true;
+  options.stdoutPath = "/dev/full";
+  options.environment = {{"EDITOR", "'" + editor + "'"}, {"TMPDIR", PathOf("tmp").string()}};
+  const RunResult result = Run({"edit"}, options);
+  EXPECT_EQ(result.exitCode, ENOSPC) << result.errors;
+  EXPECT_FALSE(Exists("started"));
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
   EXPECT_FALSE(TextLeft());
 }
 
