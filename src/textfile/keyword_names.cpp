@@ -1,21 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The spellings of the keywords, made from the one list in config/keywords.def.
+// The check that every spelling given apart in config/keywords.def is its symbol.
 #include "textfile/keyword_names.h"
 
 #include <algorithm>
 
 namespace dravlo::textfile {
 namespace {
-
-constexpr std::array<std::string_view, kKeywordCount> kSpellings{
-#define KEYWORD(name) #name,
-#define KEYWORD_SPELLED(name, spelling) spelling,
-#define KEYWORD_ENTRY(name, text) text,
-#include "config/keywords.def"
-#undef KEYWORD
-#undef KEYWORD_SPELLED
-#undef KEYWORD_ENTRY
-};
 
 // A symbol and the spelling it stands for, where the two differ.
 struct SpelledOtherwise {
@@ -50,7 +40,5 @@ static_assert(std::all_of(std::begin(kSpelledOtherwise), std::end(kSpelledOtherw
               "a KEYWORD_SPELLED symbol is not its spelling with `__` as `_`");
 
 }  // namespace
-
-extern const std::array<std::string_view, kKeywordCount> kKeywordNames = kSpellings;
 
 }  // namespace dravlo::textfile

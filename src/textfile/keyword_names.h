@@ -12,6 +12,15 @@ namespace dravlo::textfile {
 
 inline constexpr int kKeywordCount = config::kKeywordCount;
 
-extern const std::array<std::string_view, kKeywordCount> kKeywordNames;
+// Known when compiling, so that the keyword table is built then too.
+inline constexpr std::array<std::string_view, kKeywordCount> kKeywordNames{
+#define KEYWORD(name) #name,
+#define KEYWORD_SPELLED(name, spelling) spelling,
+#define KEYWORD_ENTRY(name, text) text,
+#include "config/keywords.def"
+#undef KEYWORD
+#undef KEYWORD_SPELLED
+#undef KEYWORD_ENTRY
+};
 
 }  // namespace dravlo::textfile

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "text/eight_bytes.h"
 #include "text/strings.h"
@@ -64,44 +64,59 @@ struct Key {
     return word ^ ((fromA & ~pastZ & text::eight::kHighBits) >> 2);
   }
 
-  std::uint64_t Hash() const {
+  constexpr std::uint64_t Hash() const {
     std::uint64_t hash = words[0] * 0x9E3779B97F4A7C15ull ^ words[1] * 0xC2B2AE3D27D4EB4Full ^
                          words[2] * 0x165667B19E3779F9ull;
     return hash ^ (hash >> 29);
   }
-  bool operator==(const Key&) const = default;
+  constexpr bool operator==(const Key&) const = default;
 };
 
-// The upper-cased keywords in an open-addressing table, built once.
+// The key of a keyword's name upper-cased, a character at a time: what `Make` gives for it,
+// computed when compiling.
+constexpr Key KeyOfName(std::string_view name) {
+  Key key;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    key.words[i / 8] |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * (i % 8));
+  }
+  key.words[2] |= std::uint64_t{name.size()} << 56;
+  return key;
+}
+
+// The upper-cased keywords in an open-addressing table, built when compiling.
 struct KeywordIndexTable {
   static constexpr std::size_t kSlots = 2048;  // a power of two, over four times the keywords
 
-  std::array<std::string, kKeywordCount + 1> columns;  // padded to 21, by index
-  std::array<Key, kKeywordCount + 1> keys;             // upper-cased, by index
-  std::array<std::int16_t, kSlots> slots{};            // keyword index, 0 for a free slot
-  std::array<bool, kKeywordCount + 1> inSlots{};       // the index a lookup of its key gives
+  std::array<std::array<char, kKeywordWidth>, kKeywordCount + 1> columns{};  // padded, by index
+  std::array<Key, kKeywordCount + 1> keys{};                                 // upper-cased
+  std::array<std::int16_t, kSlots> slots{};       // keyword index, 0 for a free slot
+  std::array<bool, kKeywordCount + 1> inSlots{};  // the index a lookup of its key gives
 
-  KeywordIndexTable() {
+  constexpr KeywordIndexTable() {
     for (int index = 1; index <= kKeywordCount; ++index) {
       const auto at = static_cast<std::size_t>(index);
-      std::string_view name = kKeywordNames[at - 1];
-      columns[at].assign(name);
-      columns[at].resize(std::max<std::size_t>(kKeywordWidth, name.size()), ' ');
+      const std::string_view name = kKeywordNames[at - 1];
+      for (std::size_t i = 0; i < columns[at].size(); ++i)
+        columns[at][i] = i < name.size() ? name[i] : ' ';
       // The empty entry gets no key; when two entries were equal the first would win.
-      if (Key::Make(name, true, keys[at]) && Find(keys[at]) == kNoKeyword) {
+      if (name.empty() || name.size() > kKeywordWidth) continue;
+      keys[at] = KeyOfName(name);
+      if (Find(keys[at]) == kNoKeyword) {
         slots[FreeSlotFor(keys[at])] = static_cast<std::int16_t>(index);
         inSlots[at] = true;
       }
     }
   }
 
-  std::size_t FreeSlotFor(const Key& key) const {
+  constexpr std::size_t FreeSlotFor(const Key& key) const {
     std::size_t slot = key.Hash() & (kSlots - 1);
     while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
     return slot;
   }
 
-  int Find(const Key& key) const {
+  constexpr int Find(const Key& key) const {
     for (std::size_t slot = key.Hash() & (kSlots - 1); slots[slot] != 0;
          slot = (slot + 1) & (kSlots - 1))
       if (keys[static_cast<std::size_t>(slots[slot])] == key) return slots[slot];
@@ -109,16 +124,22 @@ struct KeywordIndexTable {
   }
 };
 
+static_assert(std::all_of(kKeywordNames.begin(), kKeywordNames.end(),
+                          [](std::string_view name) { return name.size() <= kKeywordWidth; }),
+              "a keyword longer than its column");
+
+constexpr KeywordIndexTable kTable;
+
 const KeywordIndexTable& Table() {
-  static const KeywordIndexTable table;
-  return table;
+  return kTable;
 }
 
 }  // namespace
 
 std::string_view KeywordText(int index) {
   if (index < 1 || index > kKeywordCount) return {};
-  return Table().columns[static_cast<std::size_t>(index)];
+  const auto& column = Table().columns[static_cast<std::size_t>(index)];
+  return {column.data(), column.size()};
 }
 
 int LookupKeyword(std::string_view upperWord) {
