@@ -68,6 +68,32 @@ void AppendValueText(const ConfigRecord& record, const Row& row, int element, st
   if (row.IsMultiToken() && row.trailing == Trailing::Blank) out.push_back(kBlank);
 }
 
+namespace {
+
+// The tokens of a record line from `rest`, one word each.
+bool StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::string_view rest) {
+  text::WordReader words(rest);
+  bool clean = true;
+  for (const Token& token : row.tokens) {
+    const std::string_view word = words.Next();
+    if (!TraitsOf(token.field)
+             .read(record, base + token.offset, token.field, Place::InRecord, word) ||
+        word.size() >= text::kMaxWordLength || (word.empty() && MissingMatters(token.field)))
+      clean = false;
+  }
+  return clean && words.Next().empty();
+}
+
+// The same for a line whose every `$` is deleted first; apart, so that the usual line needs no
+// string of its own.
+[[gnu::noinline]] bool StoreTokensWithoutDollars(ConfigRecord& record, const Row& row,
+                                                 std::size_t base, std::string_view rest) {
+  const std::string withoutDollars = text::DropChars(rest, text::CharSet("$"));
+  return StoreTokens(record, row, base, withoutDollars);
+}
+
+}  // namespace
+
 bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
   const std::size_t base = row.ElementOffset(element);
   if (!row.IsMultiToken()) {
@@ -80,21 +106,8 @@ bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_v
     const bool clean = TraitsOf(field).read(record, at, field, Place::Alone, value);
     return clean && value.size() < text::kMaxWordLength && words.Next().empty();
   }
-  std::string withoutDollars;
-  if (row.dollarsDropped) {
-    withoutDollars = text::DropChars(rest, text::CharSet("$"));
-    rest = withoutDollars;
-  }
-  text::WordReader words(rest);
-  bool clean = true;
-  for (const Token& token : row.tokens) {
-    const std::string_view word = words.Next();
-    const KindTraits& kind = TraitsOf(token.field);
-    if (!kind.read(record, base + token.offset, token.field, Place::InRecord, word) ||
-        word.size() >= text::kMaxWordLength || (word.empty() && MissingMatters(token.field)))
-      clean = false;
-  }
-  return clean && words.Next().empty();
+  if (row.dollarsDropped) return StoreTokensWithoutDollars(record, row, base, rest);
+  return StoreTokens(record, row, base, rest);
 }
 
 LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,

@@ -93,8 +93,42 @@ bool IsCanonicalNumber(std::string_view word, const Field& field) {
   return value >= Lowest(field.kind) && value <= Highest(field.kind);
 }
 
+// The value of one to nine digits without a leading zero (or the one digit 0), which is what
+// nearly every number of a text file is; -1 for any other word.
+std::int64_t ShortCanonicalDigits(std::string_view digits) {
+  if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits.front() == '0'))
+    return -1;
+  std::int64_t value = 0;
+  for (char c : digits) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return -1;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 bool ReadNumber(ConfigRecord& record, std::size_t at, const Field& field, Place,
                 std::string_view word) {
+  // Such a word is read in one pass: it stores its value, as the readers below do, and is clean
+  // when the field holds it.
+  const bool negative = !word.empty() && word.front() == '-' && TraitsOf(field).isSigned;
+  if (const std::int64_t magnitude = ShortCanonicalDigits(negative ? word.substr(1) : word);
+      magnitude > 0 || (magnitude == 0 && !negative)) {
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    switch (field.kind) {
+      case FieldKind::Byte:
+        record.SetByte(at, static_cast<std::uint8_t>(value));
+        break;
+      case FieldKind::Word:
+      case FieldKind::Int16:
+        record.SetWord(at, static_cast<std::uint16_t>(value));
+        break;
+      default:
+        record.SetDword(at, static_cast<std::uint32_t>(value));
+        break;
+    }
+    return value >= Lowest(field.kind) && value <= Highest(field.kind);
+  }
   switch (field.kind) {
     case FieldKind::Byte:
       record.SetByte(at, static_cast<std::uint8_t>(text::NumberValue(word)));
@@ -464,13 +498,16 @@ constexpr bool RowsInKindOrder() {
   return true;
 }
 static_assert(RowsInKindOrder(), "one row per field kind, in the order of FieldKind");
-static_assert(std::size(kTraits) == static_cast<std::size_t>(FieldKind::NodeAddress) + 1);
+static_assert(std::size(kTraits) == kFieldKindCount);
 
 }  // namespace
 
-const KindTraits& TraitsOf(FieldKind kind) {
-  return kTraits[static_cast<std::size_t>(kind)];
-}
+namespace detail {
+const KindTraits kKindTraits[kFieldKindCount] = {
+    kTraits[0], kTraits[1], kTraits[2], kTraits[3], kTraits[4],  kTraits[5],
+    kTraits[6], kTraits[7], kTraits[8], kTraits[9], kTraits[10], kTraits[11],
+};
+}  // namespace detail
 
 bool TakesFirstCharacter(const Field& field) {
   return field.kind == FieldKind::Char ||

@@ -50,7 +50,17 @@ struct KindTraits {
   std::string (*accepted)(const Field& field);
 };
 
-const KindTraits& TraitsOf(FieldKind kind);
+inline constexpr std::size_t kFieldKindCount = static_cast<std::size_t>(FieldKind::NodeAddress) + 1;
+
+namespace detail {
+// The rows, in the order of FieldKind (config/value_kinds.cpp).
+extern const KindTraits kKindTraits[kFieldKindCount];
+}  // namespace detail
+
+// Inline: the import asks for every value it stores.
+inline const KindTraits& TraitsOf(FieldKind kind) {
+  return detail::kKindTraits[static_cast<std::size_t>(kind)];
+}
 
 inline const KindTraits& TraitsOf(const Field& field) {
   return TraitsOf(field.kind);

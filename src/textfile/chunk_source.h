@@ -23,6 +23,9 @@ class ChunkSource {
   virtual ~ChunkSource() = default;
   // Reads at most `into.size()` bytes (at least one unless at the end or failing).
   virtual ChunkRead Read(std::span<char> into) = 0;
+  // A source whose bytes are in memory already may lend the next at most `most` of them (none
+  // at the end) instead of copying them, valid as long as the source; false when it cannot.
+  virtual bool Lend(std::size_t /*most*/, std::string_view& /*chunk*/) { return false; }
 };
 
 // A text already in memory, handed out in chunks; it never fails.
@@ -35,6 +38,11 @@ class TextChunks final : public ChunkSource {
     std::copy_n(rest_.data(), count, into.data());
     rest_.remove_prefix(count);
     return {count, 0};
+  }
+  bool Lend(std::size_t most, std::string_view& chunk) override {
+    chunk = rest_.substr(0, most);
+    rest_.remove_prefix(chunk.size());
+    return true;
   }
 
  private:

@@ -133,7 +133,7 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
     }
     const std::string_view line = physical.substr(0, kMaxLineLength);
     if (IsComment(line)) continue;
-    const std::string_view firstWord = text::WordAt(line, 1);
+    const std::string_view firstWord = text::WordReader(line).Next();  // WordAt(line, 1)
     if (firstWord.empty()) continue;
 
     const int keyword = LookupWord(firstWord, previous + 1);
@@ -154,11 +154,15 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
     const bool clean = config::StoreValue(record, *target.line, target.element, rest);
     if (!warn) continue;
 
+    const std::uint64_t earlierLine =
+        std::exchange(namedOn[static_cast<std::size_t>(keyword)], number);
+    const std::size_t cutAt = CutAt(physical, firstWord, whole, lines);
+    if (clean && cutAt == 0 && earlierLine == 0) continue;  // the usual line: nothing to say
     LineWarning warning;
     warning.line = number;
     warning.keyword = keyword;
-    warning.earlierLine = std::exchange(namedOn[static_cast<std::size_t>(keyword)], number);
-    warning.cutAt = CutAt(physical, firstWord, whole, lines);
+    warning.earlierLine = earlierLine;
+    warning.cutAt = cutAt;
     // Only a line whose values were not all taken cleanly is written back and compared.
     if (!clean) warning.values = config::CheckValue(record, *target.line, target.element, rest);
     if (warning.values.Clean() && warning.cutAt == 0 && warning.earlierLine == 0) continue;

@@ -2,7 +2,12 @@
 #include "textfile/line_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "text/eight_bytes.h"
 
@@ -22,6 +27,27 @@ bool IsLineEndOrEndOfFile(char c) {
 // `controls` is set when a character below 27 other than these comes before it (a tab).
 const char* FindLineEnd(const char* from, const char* to, bool& controls) {
   namespace eight = text::eight;
+#ifdef __SSE2__
+  // Sixteen at a time where the processor has the vector instructions every x86-64 has: one
+  // compare (as signed bytes, so that the characters from 128 on count as above 26) tells
+  // whether any of sixteen is a control code, and only then are the three located.
+  const __m128i highest = _mm_set1_epi8(kEndOfFile);
+  for (; to - from >= 16; from += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i below =
+        _mm_andnot_si128(_mm_cmpgt_epi8(chunk, highest), _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
+    const auto belowMask = static_cast<unsigned>(_mm_movemask_epi8(below));
+    if (belowMask == 0) continue;
+    const __m128i marks =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCarriageReturn)),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kLineFeed))),
+                     _mm_cmpeq_epi8(chunk, highest));
+    const auto markMask = static_cast<unsigned>(_mm_movemask_epi8(marks));
+    const unsigned before = markMask == 0 ? 0xFFFFu : (markMask & (0 - markMask)) - 1;
+    if ((belowMask & before) != 0) controls = true;
+    if (markMask != 0) return from + std::countr_zero(markMask);
+  }
+#endif
   for (; to - from >= 8; from += 8) {
     const std::uint64_t word = eight::Load(from);
     if (!eight::AnyBelow(word, kEndOfFile + 1)) continue;
@@ -43,19 +69,31 @@ const char* FindLineEnd(const char* from, const char* to, bool& controls) {
 }  // namespace
 
 LineReader::LineReader(ChunkSource& source, std::size_t chunkSize)
-    : source_(source),
-      chunkSize_(std::max<std::size_t>(chunkSize, 1)),
-      buffer_(std::make_unique_for_overwrite<char[]>(chunkSize_)) {}
+    : source_(source), chunkSize_(std::max<std::size_t>(chunkSize, 1)), buffer_() {}
+
+ChunkRead LineReader::ReadChunk() {
+  std::string_view lent;
+  if (source_.Lend(chunkSize_, lent)) {
+    at_ = lent.data();
+    end_ = at_ + lent.size();
+    return {lent.size(), 0};
+  }
+  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<char[]>(chunkSize_);
+  const ChunkRead read = source_.Read({buffer_.get(), chunkSize_});
+  if (read.error == 0) {
+    at_ = buffer_.get();
+    end_ = at_ + std::min(read.count, chunkSize_);
+  }
+  return read;
+}
 
 bool LineReader::Refill() {
-  const ChunkRead read = source_.Read({buffer_.get(), chunkSize_});
+  const ChunkRead read = ReadChunk();
   if (read.error != 0 || read.count == 0) {
     error_ = read.error;
     finished_ = true;
     return false;
   }
-  at_ = buffer_.get();
-  end_ = at_ + std::min(read.count, chunkSize_);
   return true;
 }
 
@@ -76,10 +114,8 @@ std::optional<std::size_t> LineReader::LineEndsBeforeTextAfterEnd() {
   bool afterCarriageReturn = false;
   while (true) {
     if (at_ == end_) {
-      const ChunkRead read = source_.Read({buffer_.get(), chunkSize_});
+      const ChunkRead read = ReadChunk();
       if (read.error != 0 || read.count == 0) return std::nullopt;
-      at_ = buffer_.get();
-      end_ = at_ + std::min(read.count, chunkSize_);
     }
     const char c = *at_++;
     const bool lineFeedOfCrLf = afterCarriageReturn && c == kLineFeed;

@@ -50,14 +50,16 @@ class LineReader {
   std::optional<std::size_t> LineEndsBeforeTextAfterEnd();
 
  private:
+  // The next chunk, lent by the source or read into the buffer (made at the first read).
+  ChunkRead ReadChunk();
   bool Refill();
   void Keep(const char* from, const char* to);
   void NoteCut(const char* from, const char* to);
 
   ChunkSource& source_;
   std::size_t chunkSize_;
-  std::unique_ptr<char[]> buffer_;
-  const char* at_ = nullptr;  // the unread part of the buffer
+  std::unique_ptr<char[]> buffer_;  // for a source that does not lend its bytes
+  const char* at_ = nullptr;        // the unread part of the buffer
   const char* end_ = nullptr;
   std::string kept_;                  // a line that runs over a chunk boundary, cut to 65,536
   bool afterCarriageReturn_ = false;  // an LF next belongs to the line end just read
