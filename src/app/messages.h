@@ -183,7 +183,10 @@ inline std::string Unconvertible(const text::Utf8Problem& problem, bool glyph) {
 // --- Warnings on standard error: `WarningPlace`, then the text (code page, shown as the console
 // shows the lines it echoes), then a line feed. One line per line of the text file. ---
 inline std::string WarningPlace(std::string_view typedName, std::uint64_t line) {
-  return "dravlo: " + std::string(typedName) + ":" + std::to_string(line) + ": ";
+  std::string place;
+  place.reserve(typedName.size() + 32);
+  place.append("dravlo: ").append(typedName).append(":").append(std::to_string(line));
+  return place.append(": ");
 }
 
 namespace detail {
@@ -210,26 +213,43 @@ inline std::string Count(std::size_t count, std::string_view one, std::string_vi
 // What an import did not take as written on one line, its parts joined by "; ":
 // `C_Menus: "300" stored as 44`.
 inline std::string ImportWarning(const textfile::LineWarning& warning) {
-  std::vector<std::string> parts;
-  for (const config::ValueIssue& value : warning.values.values)
-    parts.push_back(detail::ValueNumber(value.token) + detail::Quoted(value.given) + " stored as " +
-                    (value.quoted ? detail::Quoted(value.stored) : value.stored));
-  if (warning.values.missing != 0)
-    parts.push_back(detail::Count(warning.values.missing, "value", "values") + " of " +
-                    std::to_string(warning.values.tokens) + " missing, stored empty or 0");
-  if (!warning.values.extra.empty())
-    parts.push_back(detail::Quoted(warning.values.extra) + " after the last value not read");
-  if (warning.cutAt != 0)
-    parts.push_back("line longer than " + std::to_string(warning.cutAt) +
-                    " characters, the rest not read");
-  if (warning.earlierLine != 0)
-    parts.push_back("set before on line " + std::to_string(warning.earlierLine) +
-                    ", this line wins");
-  if (warning.unreadFrom != 0)
-    parts.push_back("Ctrl-Z ends the text here: the rest, from line " +
-                    std::to_string(warning.unreadFrom) + " on, is not read");
   std::string line = warning.keyword != 0 ? detail::KeywordName(warning.keyword) + ": " : "";
-  for (std::size_t i = 0; i < parts.size(); ++i) line.append(i == 0 ? "" : "; ").append(parts[i]);
+  bool first = true;
+  // Each part after "; " (a text that warns on every line is worth building in one string).
+  const auto part = [&line, &first]() -> std::string& {
+    if (!first) line.append("; ");
+    first = false;
+    return line;
+  };
+  for (const config::ValueIssue& value : warning.values.values)
+    part()
+        .append(detail::ValueNumber(value.token))
+        .append(detail::Quoted(value.given))
+        .append(" stored as ")
+        .append(value.quoted ? detail::Quoted(value.stored) : value.stored);
+  if (warning.values.missing != 0)
+    part()
+        .append(detail::Count(warning.values.missing, "value", "values"))
+        .append(" of ")
+        .append(std::to_string(warning.values.tokens))
+        .append(" missing, stored empty or 0");
+  if (!warning.values.extra.empty())
+    part().append(detail::Quoted(warning.values.extra)).append(" after the last value not read");
+  if (warning.cutAt != 0)
+    part()
+        .append("line longer than ")
+        .append(std::to_string(warning.cutAt))
+        .append(" characters, the rest not read");
+  if (warning.earlierLine != 0)
+    part()
+        .append("set before on line ")
+        .append(std::to_string(warning.earlierLine))
+        .append(", this line wins");
+  if (warning.unreadFrom != 0)
+    part()
+        .append("Ctrl-Z ends the text here: the rest, from line ")
+        .append(std::to_string(warning.unreadFrom))
+        .append(" on, is not read");
   return line;
 }
 

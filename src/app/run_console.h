@@ -42,6 +42,10 @@ class RunConsole {
   // shown as the console shows the lines it echoes), ended by a line feed. Standard output is
   // flushed first, so that the warning comes after what it follows; on a terminal it starts on
   // a line of its own, never inside the counter.
+  // When the two go to different files (standard output to /dev/null, warnings to a log) the
+  // order between them cannot be seen: standard output is not flushed for each warning, and
+  // warnings that go to no terminal are written in blocks (at the latest by FlushWarnings), so
+  // that a text that warns on every line does not cost two writes a line.
   void Warning(std::string_view where, std::string_view what) {
     BeginWarning(where);
     warnings_.WriteCodePage(what);
@@ -54,6 +58,8 @@ class RunConsole {
     EndWarning();
   }
   bool WarningsUtf8() const { return warnings_.Utf8(); }
+  // Writes out the warnings still waiting, before anything else may go to standard error.
+  void FlushWarnings() { warnings_.Flush(); }
 
   // Where every other line goes.
   platform::Console& Lines() { return console_; }
@@ -67,21 +73,29 @@ class RunConsole {
 
  private:
   void BeginWarning(std::string_view where) {
-    if (&warnings_ != &console_ && console_.Interactive() && warnings_.Interactive() &&
+    shared_ = SharesFile();
+    if (shared_ && &warnings_ != &console_ && console_.Interactive() && warnings_.Interactive() &&
         !console_.AtLineStart())
       console_.LineEnd();
-    console_.Flush();
+    if (shared_) console_.Flush();
     warnings_.Write(where);
   }
   void EndWarning() {
     warnings_.Write("\n");
-    warnings_.Flush();
+    if (shared_ || warnings_.Interactive()) warnings_.Flush();
+  }
+  // Whether warnings and the console lines reach the same file, asked at the first warning.
+  bool SharesFile() {
+    if (shares_ < 0) shares_ = &warnings_ == &console_ || console_.SharesFileWith(warnings_);
+    return shares_ == 1;
   }
 
   platform::Console& console_;
   platform::Console& warnings_;
   bool quiet_;
   std::string saved_;
+  int shares_ = -1;  // not asked yet
+  bool shared_ = true;
 };
 
 // A console that failed stops the run before its next step touches a file: an I/O error with

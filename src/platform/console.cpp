@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/console.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -90,6 +92,16 @@ void Console::Counter(std::string_view bytes) {
   if (now - counterDrawn_ < kCounterRedrawMilliseconds) return;
   counterDrawn_ = now;
   Flush();
+}
+
+bool Console::SharesFileWith(const Console& other) const {
+  if (fd_ < 0 || other.fd_ < 0 || fd_ == other.fd_) return true;
+  struct stat mine {};
+  struct stat theirs {};
+  if (fstat(fd_, &mine) != 0 || fstat(other.fd_, &theirs) != 0) return true;
+  if (mine.st_dev != theirs.st_dev || mine.st_ino != theirs.st_ino) return false;
+  // The null device keeps nothing, so no order of its bytes can show.
+  return !(S_ISCHR(mine.st_mode) && major(mine.st_rdev) == 1 && minor(mine.st_rdev) == 3);
 }
 
 void Console::Flush() {

@@ -49,6 +49,9 @@ class Console {
 
   bool Utf8() const { return utf8_; }
   bool Interactive() const { return interactive_; }
+  // Whether both write to the same file (a terminal, `>log 2>&1`), so that the order of their
+  // bytes shows; true where that cannot be told (a console kept in memory, a failing fstat).
+  bool SharesFileWith(const Console& other) const;
   // Whether nothing has been written yet or the last thing written ended a line.
   bool AtLineStart() const { return atLineStart_; }
   const std::string& Captured() const { return captured_; }

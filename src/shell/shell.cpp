@@ -150,6 +150,7 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
   } catch (const std::exception& error) {
     stop = app::FatalStop(app::messages::InternalError(error.what()));
   }
+  runConsole.FlushWarnings();  // before the reason of a stop, which goes to standard error too
   if (stop) return EndRun(console, runConsole, *stop);
   runConsole.StepEnd();
   console.Flush();

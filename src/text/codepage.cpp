@@ -123,7 +123,16 @@ void AppendUtf8(char32_t code, std::string& out) {
 }
 
 void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
-  for (char c : text) {
+  // The printable ASCII run at the front, which is most text, is the same in UTF-8.
+  const std::size_t plain =
+      static_cast<std::size_t>(std::find_if(text.begin(), text.end(),
+                                            [](char c) {
+                                              const auto code = static_cast<std::uint8_t>(c);
+                                              return code < 32 || code >= 127;
+                                            }) -
+                               text.begin());
+  out.append(text.substr(0, plain));
+  for (char c : text.substr(plain)) {
     auto code = static_cast<std::uint8_t>(c);
     if (code < 32 || code == 127) {
       AppendControlGlyph(code, out);
