@@ -16,6 +16,7 @@
 #include "config/record.h"
 #include "text/strings.h"
 #include "textfile/export.h"
+#include "textfile/export_check.h"
 #include "textfile/import.h"
 #include "textfile/keyword_names.h"
 #include "textfile/keywords.h"
@@ -101,6 +102,18 @@ void BM_ImportFullTextWithWarnings(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ImportFullTextWithWarnings);
+
+// The export's own check of every line it writes: a dravlo E runs it once.
+void BM_ExportWarnings(benchmark::State& state) {
+  const ConfigRecord* sample = Sample();
+  if (sample == nullptr) return state.SkipWithError("examples/CORVANE.CFG not readable");
+  for (auto _ : state) {
+    auto warnings = dravlo::textfile::ExportWarnings(*sample);
+    benchmark::DoNotOptimize(warnings.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExportWarnings);
 
 // The floor of the in-memory import, done the plain way: the text cut at its line feeds (the CR
 // before one dropped), the first word of each line (blanks and tabs skipped, a blank ending it)
