@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds dravlo with the default preset in a build directory of its own, installs it into a
 # temporary prefix, checks that the binary, the manual page, the documentation with the examples
-# and the git kit, and the bash completion are in place, and runs the installed dravlo once: an
-# export of a copy of the bundled sample.
+# and the git kit, and the bash completion are in place, runs the installed dravlo once (an
+# export of a copy of the bundled sample) and the git kit's tests on the installed kit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,9 +23,11 @@ cmake --install "$work/build"
 
 [ -x "$work/prefix/bin/dravlo" ] || fail "bin/dravlo not installed"
 [ -f "$work/prefix/share/man/man1/dravlo.1.gz" ] || fail "share/man/man1/dravlo.1.gz not installed"
-for file in README.md KEYWORDS.md GUARANTEES.md changelog.gz copyright examples/CORVANE.CFG \
-    contrib/git/dravlo-textconv contrib/git/gitattributes; do
+for file in README.md KEYWORDS.md GUARANTEES.md changelog.gz copyright examples/CORVANE.CFG; do
   [ -f "$work/prefix/share/doc/dravlo/$file" ] || fail "share/doc/dravlo/$file not installed"
+done
+for file in dravlo-textconv dravlo-merge gitattributes gitconfig; do
+  [ -f "$work/prefix/share/dravlo/git/$file" ] || fail "share/dravlo/git/$file not installed"
 done
 [ -f "$work/prefix/share/bash-completion/completions/dravlo" ] ||
   fail "share/bash-completion/completions/dravlo not installed"
@@ -47,4 +49,9 @@ fi
 [ -s "$work/run/CONFIG.TXT" ] || fail "the installed dravlo E wrote no CONFIG.TXT"
 cmp -s examples/CORVANE.CFG "$work/run/CORVANE.CFG" || fail "the export changed the configuration"
 
-echo "install check: bin/dravlo, its manual page, documentation and completion installed, dravlo E exited 0"
+# The kit as installed: its gitconfig names the scripts under this prefix, which find the
+# installed dravlo beside them.
+env -u DRAVLO sh tests/scripts/git_kit_test.sh "$work/prefix/share/dravlo/git" examples/CORVANE.CFG ||
+  fail "the installed git kit fails its tests"
+
+echo "install check: bin/dravlo, its manual page, documentation, git kit and completion installed, dravlo E exited 0"

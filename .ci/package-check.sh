@@ -4,7 +4,8 @@
 # - shows the package's control fields and files and checks that every installed file is there;
 # - runs lintian, which must report no error and no warning;
 # - checks that the binary is stripped and its debug symbols are kept under its build id;
-# - unpacks it into a scratch root with dpkg -x and runs the installed dravlo and git filter once;
+# - unpacks it into a scratch root with dpkg -x and runs the installed dravlo once, and, with
+#   /usr/share/doc removed as minimal images do, the git kit's tests on the installed kit;
 # - runs the hardening check on the installed binary;
 # - checks that the tarball holds exactly the tracked files, though untracked ones (a
 #   configuration, an object file, a folder) lie in the tree while it is made, and that the
@@ -73,11 +74,16 @@ for file in usr/bin/dravlo usr/share/man/man1/dravlo.1.gz \
     usr/share/doc/dravlo/changelog.Debian.gz usr/share/lintian/overrides/dravlo \
     usr/share/doc/dravlo/examples/CORVANE.CFG usr/share/doc/dravlo/examples/colours-and-modem.txt \
     usr/share/doc/dravlo/examples/README.md \
-    usr/share/doc/dravlo/contrib/git/dravlo-textconv usr/share/doc/dravlo/contrib/git/gitattributes; do
+    usr/share/dravlo/git/dravlo-textconv usr/share/dravlo/git/dravlo-merge \
+    usr/share/dravlo/git/gitattributes usr/share/dravlo/git/gitconfig; do
   [ -f "$root/$file" ] || fail "/$file is not in the package"
 done
 [ -x "$root/usr/bin/dravlo" ] || fail "/usr/bin/dravlo is not executable"
-[ -x "$doc/contrib/git/dravlo-textconv" ] || fail "dravlo-textconv is not executable"
+for script in dravlo-textconv dravlo-merge; do
+  [ -x "$root/usr/share/dravlo/git/$script" ] || fail "$script is not executable"
+  grep -q "'/usr/share/dravlo/git/$script'" "$root/usr/share/dravlo/git/gitconfig" ||
+    fail "the kit's gitconfig does not name /usr/share/dravlo/git/$script"
+done
 zcat "$root/usr/share/man/man1/dravlo.1.gz" >"$work/dravlo.1"
 grep -q "dravlo $version" "$work/dravlo.1" || fail "the manual page does not show version $version"
 grep -q "/usr/share/doc/dravlo/KEYWORDS.md" "$work/dravlo.1" ||
@@ -113,9 +119,15 @@ cp "$doc/examples/CORVANE.CFG" "$work/run/CORVANE.CFG"
 tr -d '\r' <"$work/run.log" | tail -n 3
 [ -s "$work/run/CONFIG.TXT" ] || fail "the installed dravlo E wrote no CONFIG.TXT"
 cmp -s "$doc/examples/CORVANE.CFG" "$work/run/CORVANE.CFG" || fail "the export changed the configuration"
-DRAVLO="$root/usr/bin/dravlo" "$doc/contrib/git/dravlo-textconv" "$work/run/CORVANE.CFG" >"$work/textconv.txt" ||
-  fail "the installed dravlo-textconv failed"
-grep -q '^C_Menus ' "$work/textconv.txt" || fail "the installed dravlo-textconv wrote no settings"
+
+echo "--- the installed git kit, without /usr/share/doc"
+# The scratch root stands in for /: the kit's gitconfig is pointed at it, and the scripts find
+# the dravlo beside them, $root/usr/bin/dravlo.
+cp "$doc/examples/CORVANE.CFG" "$work/SAMPLE.CFG"
+rm -rf "$root/usr/share/doc"
+sed -i "s|'/usr/share/dravlo/git/|'$root/usr/share/dravlo/git/|" "$root/usr/share/dravlo/git/gitconfig"
+env -u DRAVLO sh tests/scripts/git_kit_test.sh "$root/usr/share/dravlo/git" "$work/SAMPLE.CFG" ||
+  fail "the installed git kit fails its tests"
 
 echo "--- hardening of the installed dravlo"
 .ci/hardening-check.sh "$root/usr/bin/dravlo"
@@ -138,7 +150,7 @@ tar -xzf "$tarball" -C "$work"
     cmake --build build/default --target dravlo
 ) >"$work/source-build.log" 2>&1 ||
   { cat "$work/source-build.log"; fail "the tarball's binary does not build without GoogleTest"; }
-"$work/dravlo-$version/build/default/dravlo" E "$doc/examples/CORVANE.CFG" "$work/run/FROMTAR.TXT" >/dev/null ||
+"$work/dravlo-$version/build/default/dravlo" E "$work/SAMPLE.CFG" "$work/run/FROMTAR.TXT" >/dev/null ||
   fail "the binary built from the tarball cannot export"
 if (cd "$work/dravlo-$version" && cmake --preset test -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON) \
     >"$work/test-configure.log" 2>&1; then
