@@ -22,6 +22,7 @@
 #include "support/generators.h"
 #include "support/text_difference.h"
 #include "textfile/export.h"
+#include "textfile/export_check.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
 
@@ -75,6 +76,24 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
   textfile::ImportText(back, text, nullptr);  // stray line ends in texts may split lines
   if (auto offset = testing::FirstUnnamedDifference(record, back))
     return "byte " + std::to_string(*offset) + ", named by no keyword, changed on import";
+
+  // The export names every line an import would not take back as written: when it names none
+  // (and the head's version text neither splits a line nor runs into the settings), the text
+  // imports and exports again unchanged, but for the one loss no text can show, an empty
+  // separator coming back as its blank.
+  const std::string_view version = record.Text(config::kVersionTextOffset);
+  if (textfile::ExportWarnings(record).empty() &&
+      version.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos &&
+      version.size() < testing::HeaderSize() - config::kVersionTextOffset) {
+    config::ConfigRecord separators = record;
+    for (const testing::NamedField& field : testing::NamedFields())
+      if (field.token->field.form == config::TextForm::Separator &&
+          separators.Text(field.offset).empty())
+        separators.SetText(field.offset, 1, " ");
+    if (const std::string again = Export(back); again != Export(separators))
+      return "the export warned of no line, but its text exports otherwise once imported: " +
+             testing::FirstDifferentLine(Export(separators), again);
+  }
 
   // A Ctrl-Z ends the text file wherever it stands, and a block keeps what it held for the
   // lines after it; and a version text longer than the header shows in the head bytes of the

@@ -83,8 +83,19 @@ class RecordingObserver final : public textfile::ImportObserver {
     report.unknown.emplace_back(counter, std::string(line));
   }
   void FieldlessKeyword(int index) override { report.fieldless.push_back(index); }
+  bool WantsWarnings() const override { return true; }
+  void Warned(const textfile::LineWarning& warning) override {
+    std::string seen = std::to_string(warning.line) + " " + std::to_string(warning.keyword) + " " +
+                       std::to_string(warning.cutAt) + " " + std::to_string(warning.earlierLine) +
+                       " " + std::to_string(warning.unreadFrom) + " " +
+                       std::to_string(warning.values.missing) + " " + warning.values.extra;
+    for (const config::ValueIssue& value : warning.values.values)
+      seen.append(" ").append(std::to_string(value.token)).append(value.given).append(value.stored);
+    warnings.push_back(std::move(seen));
+  }
 
   ImportReport report;
+  std::vector<std::string> warnings;
   bool countedInOrder = true;
 };
 
@@ -113,11 +124,18 @@ inline std::string CheckImport(std::span<const std::uint8_t> data) {
   for (std::size_t chunkSize : {std::size_t{1}, picked}) {
     const StreamedImport streamed = ImportInChunks(text, chunkSize);
     if (streamed.observer.report != whole.observer.report ||
+        streamed.observer.warnings != whole.observer.warnings ||
         streamed.result.allFound != whole.result.allFound || streamed.record != whole.record)
       return "read in chunks of " + std::to_string(chunkSize) +
              " characters, the text imports otherwise than read whole";
   }
   if (whole.result.readError != 0) return "a text in memory reported a read error";
+  // The warnings only report: an import that asks for none stores the same bytes.
+  config::ConfigRecord silent = ImportBase();
+  textfile::ImportText(silent, text, nullptr);
+  if (silent != whole.record) return "the import's warnings changed what it stored";
+  if (whole.result.warnings != whole.observer.warnings.size())
+    return "the import counted other warnings than it reported";
 
   const config::ConfigRecord& record = whole.record;
   const RecordingObserver& observer = whole.observer;
