@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/messages.h"
 #include "config/container.h"
@@ -10,6 +11,12 @@
 
 namespace dravlo::app {
 namespace {
+
+// How often, and how far apart, an export reads a block again whose check value does not match:
+// a save in place writes the block in one step, so a read that met it half done sees it whole
+// a moment later.
+constexpr int kRereads = 10;
+constexpr std::chrono::milliseconds kRereadPause{5};
 
 Status SizeStop(std::uint64_t size) {
   const config::SizeVerdict verdict = config::VersionBySize(size);
@@ -57,7 +64,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   if (importing && found && !named.writeBit) return OpeningStop(name, platform::kNoWriteBit);
   const platform::LockOutcome locked = platform::OpenLocked(
       path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
-      importing ? platform::LockKind::Exclusive : platform::LockKind::Shared, kLockPatience,
+      importing ? platform::LockKind::Exclusive : platform::LockKind::None, kLockPatience,
       open.file);
   if (Status stop = LockStop(locked, name, messages::ConfigurationInUse(name.shown))) return stop;
 
@@ -67,8 +74,17 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   if (open.file.Size() != config::kConfigSize) return FatalStop(readError);
   if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
     return FatalStop(readError, ReasonAbout(name, error.number));
+  // The export takes no lock: a check value that does not match may be a save in place that
+  // was under way while the block was read, so the block is read again before it counts.
+  for (int again = 0;
+       !importing && again < kRereads && !config::CheckIntegrity(record).checkValueMatches;
+       ++again) {
+    std::this_thread::sleep_for(kRereadPause);
+    if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
+      return FatalStop(readError, ReasonAbout(name, error.number));
+  }
   if (!importing)
-    if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
+    if (platform::SysError error = open.file.Close()) return IoStop(error.number);
   return IntegrityStop(record, console.Lines());
 }
 
@@ -92,7 +108,7 @@ Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& r
     return FatalStop(failed, ReasonAbout(name, failure.error.number));
   }
   console.Saved(name.typed);
-  if (platform::SysError error = open.file.handle.Close()) return IoStop(error.number);
+  if (platform::SysError error = open.file.Close()) return IoStop(error.number);
   return std::nullopt;
 }
 

@@ -14,8 +14,9 @@
 
 namespace dravlo::app {
 
-// The configuration file while a run has it open: an export holds a shared lock while it reads,
-// an import an exclusive one from its read until its save has been renamed and synced.
+// The configuration file while a run has it open: an export takes no lock (it reads again a block
+// that a save in place was writing), an import holds the writers' lock from its read until its
+// save is in place and synced.
 struct OpenConfiguration {
   platform::LockedFile file;
 };

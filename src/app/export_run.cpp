@@ -129,7 +129,7 @@ Status RunExport(const Request& request, RunConsole& console) {
     return IoStop(failure.Number());
   }
   console.Saved(textName.typed);
-  if (platform::SysError error = oldText.handle.Close()) return IoStop(error.number);
+  if (platform::SysError error = oldText.Close()) return IoStop(error.number);
   return std::nullopt;
 }
 

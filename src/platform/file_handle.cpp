@@ -17,8 +17,6 @@
 namespace dravlo::platform {
 namespace {
 
-constexpr std::chrono::milliseconds kFirstRetry{1};
-constexpr std::chrono::milliseconds kLongestRetry{25};
 // How often a name may turn out to lead elsewhere after it was opened before the open fails.
 constexpr int kMostAttempts = 1000;
 
@@ -40,24 +38,6 @@ std::string FinalTarget(const std::string& path, int& error) {
   std::string target = resolved;
   std::free(resolved);
   return target;
-}
-
-// Waits for the lock until the deadline, retrying more slowly as time goes on.
-SysError LockBefore(int fd, LockKind kind, std::chrono::steady_clock::time_point deadline,
-                    bool& timedOut) {
-  const int operation = (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  std::chrono::milliseconds pause = kFirstRetry;
-  while (true) {
-    if (flock(fd, operation) == 0) return kSucceeded;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return {errno};
-    if (std::chrono::steady_clock::now() >= deadline) {
-      timedOut = true;
-      return {EWOULDBLOCK};
-    }
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, kLongestRetry);
-  }
 }
 
 }  // namespace
@@ -226,6 +206,12 @@ SysError OpenStandardInput(FileHandle& file) {
   return RefuseDirectory(file);
 }
 
+SysError LockedFile::Close() {
+  const SysError error = handle.Close();
+  lock.Release();
+  return error;
+}
+
 LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
                        std::chrono::milliseconds patience, LockedFile& file) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -235,20 +221,21 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
     if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
     if (!S_ISREG(file.info.st_mode))
       return {LockFailure::Open, {S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL}};
+    file.targetError = 0;
+    file.target = FinalTarget(path, file.targetError);
 
     bool timedOut = false;
-    if (kind != LockKind::None)
-      if (SysError error = LockBefore(file.handle.Fd(), kind, deadline, timedOut))
+    if (kind == LockKind::Exclusive)
+      if (SysError error = file.lock.Take(file.target.empty() ? path : file.target, file.info,
+                                          file.handle.Fd(), deadline, timedOut))
         return {timedOut ? LockFailure::TimedOut : LockFailure::Lock, error};
 
-    // The lock is on the file opened; the name, and the file it finally stands for, must still
-    // lead to it. What the file holds now (a save made while this run waited may have rewritten
-    // it in place) is what counts.
+    // The lock is taken; the name, and the file it finally stands for, must still lead to the
+    // file opened. What the file holds now (a save made while this run waited may have
+    // rewritten it in place) is what counts.
     if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
     struct stat now {};
     if (stat(path.c_str(), &now) == 0 && SameFile(now, file.info)) {
-      file.targetError = 0;
-      file.target = FinalTarget(path, file.targetError);
       struct stat target {};
       if (file.target.empty() ||
           (stat(file.target.c_str(), &target) == 0 && SameFile(target, file.info)))
@@ -256,6 +243,7 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
     }
     if (++attempts == kMostAttempts) return {LockFailure::Open, {EAGAIN}};
     // Replaced (or removed) meanwhile: lock what the name leads to now.
+    file.lock.Release();
     if (SysError error = file.handle.Close()) return {LockFailure::Open, error};
   }
 }

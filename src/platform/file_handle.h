@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sys_error.h"
+#include "platform/writer_lock.h"
 
 namespace dravlo::platform {
 
@@ -26,7 +27,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOf(const struct stat& info);
-enum class LockKind { None, Shared, Exclusive };  // None: opened and identified, not locked
+// Exclusive: the writers' lock (platform/writer_lock.h); None: opened and identified, not locked
+// (a reader takes no lock).
+enum class LockKind { None, Exclusive };
 
 class FileHandle {
  public:
@@ -86,12 +89,13 @@ int StandardStreamOf(const FileIdentity& file);
 // Standard input the same way, through a descriptor of its own.
 [[nodiscard]] SysError OpenStandardInput(FileHandle& file);
 
-// A file opened and locked (`flock`, so that no lock file is left and a killed holder frees it)
-// such that the lock is known to be on the file its name leads to: after the lock is granted
-// the name is looked up again, and when it now leads to another file (replaced by a save that
-// finished meanwhile) that file is opened and locked instead.
+// A file opened and locked by its writers' lock such that the lock is known to be on the file
+// its name leads to: after the lock is granted the name is looked up again, and when it now
+// leads to another file (replaced by a save that finished meanwhile) that file is opened and
+// locked instead.
 struct LockedFile {
   FileHandle handle;
+  WriterLock lock;
   struct stat info {};
   // The file the name finally stands for (symbolic links resolved once, when it was opened);
   // empty when that could not be determined, for the reason `targetError`.
@@ -100,6 +104,9 @@ struct LockedFile {
 
   std::uint64_t Size() const { return static_cast<std::uint64_t>(info.st_size); }
   FileIdentity Identity() const { return IdentityOf(info); }
+  // Closes the file and lets go of its lock (removing the lock file); the error of a failing
+  // close.
+  [[nodiscard]] SysError Close();
 };
 
 enum class LockFailure { None, Open, Lock, TimedOut };

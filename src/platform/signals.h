@@ -9,8 +9,9 @@
 // ignored. SIGPIPE and SIGXFSZ are ignored, so that a closed pipe and a file size limit show as
 // ordinary write failures.
 //
-// The slot holds up to two temporary files at once (a run that replaces two files keeps both
-// new ones until each is in place), each as its directory's descriptor and its name.
+// The slot holds up to four files at once, each as its directory's descriptor and its name: the
+// temporary files (an edit's text and the new configuration beside the old one) and the lock
+// files the run holds, which go with it.
 #pragma once
 
 #include <signal.h>
@@ -51,8 +52,8 @@ class InterruptsIgnored {
   struct sigaction quit_ {};
 };
 
-inline constexpr std::size_t kTemporarySlots = 2;
-inline constexpr std::size_t kLongestTemporaryName = 63;
+inline constexpr std::size_t kTemporarySlots = 4;
+inline constexpr std::size_t kLongestTemporaryName = 255;
 
 // Registers the file `name` in the directory open at `directoryFd`; the slot's number, or -1
 // when both are taken or the name is too long. Call with signals held.

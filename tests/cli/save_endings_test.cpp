@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,8 @@ TEST_F(SaveEndingsTest, ATextFileWrittenInPlaceReadsAsTheOldOrTheNewTextWhatever
           EXPECT_EQ(result.exitCode, 128 + SIGUSR1);
           EXPECT_TRUE(text == mine || text == fresh);
         }
+        // A SIGKILL leaves the lock file, empty; the next writer removes it.
+        if (std::string(sig) == "SIGKILL") fs::remove(PathOf(".CONFIG.TXT.dravlo-lock"));
         EXPECT_EQ(Hidden(directory_), std::vector<std::string>{});
       }
     }
@@ -160,9 +163,12 @@ TEST_F(SaveEndingsTest, ATemporaryFileThatCanBeNeitherRenamedNorRemovedIsEmptied
       << imported.output;
   EXPECT_NE(exported.exitCode, 0);
   EXPECT_TRUE(ReadFile("SUB/CORVANE.CFG") == old_);
-  // Each attempt leaves one empty file that no one can remove from there.
+  // Each attempt leaves one empty file that no one can remove from there (and the import its
+  // lock file, empty too).
   const std::vector<std::string> left = Hidden(PathOf("SUB"));
-  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                          [](const std::string& name) { return name.starts_with(".dravlo-"); }),
+            2);
   for (const std::string& name : left) {
     SCOPED_TRACE(name);
     EXPECT_EQ(fs::file_size(PathOf("SUB") / name), 0u);

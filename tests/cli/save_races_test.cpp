@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Saves that meet another program's save at the last moment: the built binary, held by strace
 // just before it puts its new file in place while the test saves the file its own way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -117,6 +118,29 @@ TEST_F(SaveRacesTest, WhereNamesCannotBeExchangedTheNameIsCheckedAndRenamedOver)
     EXPECT_TRUE(ReadFile("CORVANE.CFG") == BytesOf(ConfigBuilder().Byte(333, 31).Build()));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
   }
+}
+
+TEST_F(SaveRacesTest, AnExportThatMeetsASaveInPlaceHalfDoneReadsTheBlockAgain) {
+  if (StraceInjecting("trace=none").empty())
+    GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static";
+  // The export reads a block whose check value does not match, as it would in the middle of a
+  // save in place; the save finishes (the whole new block in place) while it waits to read
+  // again.
+  std::string half = other_;
+  half.replace(100, half.size() - 100, old_.substr(100));  // the new check value, the old rest
+  WriteFile("CORVANE.CFG", half);
+  RunOptions options;
+  options.wrapper = StraceInjecting("inject=pread64:delay_enter=2000000:when=2");
+  options.whileRunning = [this](int pid) {
+    EXPECT_TRUE(AwaitSystemCall(pid, SYS_pread64)) << "the block was never read again";
+    const int fd = open(PathOf("CORVANE.CFG").c_str(), O_WRONLY);
+    EXPECT_EQ(pwrite(fd, other_.data(), other_.size(), 0), static_cast<ssize_t>(other_.size()));
+    close(fd);
+  };
+  RunResult result = Run({"E"}, options);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(ReadFile("CONFIG.TXT").find("C_Menus              77\r\n"), std::string::npos)
+      << ReadFile("CONFIG.TXT").substr(0, 1500) << result.errors;
 }
 
 }  // namespace

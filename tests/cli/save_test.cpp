@@ -86,31 +86,72 @@ TEST_F(SaveTest, TwentyImportsAtOnceKeepAllTwentyChanges) {
   for (const std::string& name : Listing()) EXPECT_NE(name.front(), '.') << name;
 }
 
-TEST_F(SaveTest, AnImportGivesUpWhenAnotherProcessHoldsTheLockForTenSeconds) {
-  const std::string flockTool = ToolPath("flock");
-  if (flockTool.empty()) GTEST_SKIP() << "flock(1) is missing; it holds the lock";
+void StopHolder(pid_t holder) {
+  kill(-holder, SIGTERM);
+  waitpid(holder, nullptr, 0);
+}
+
+// Starts flock(1) holding a lock on `path` (a shared one with `shared`) for a minute, under
+// `wrapper` (setpriv, to be another user) when given; its process group once the lock is held,
+// -1 when it never got it.
+pid_t HoldLock(const std::string& path, bool shared, const std::vector<std::string>& wrapper = {}) {
+  std::vector<std::string> command = wrapper;
+  command.insert(command.end(), {ToolPath("flock")});
+  if (shared) command.push_back("-s");
+  command.insert(command.end(), {path, "sleep", "60"});
   const pid_t holder = fork();
   if (holder == 0) {
     setpgid(0, 0);  // flock and its sleep end together
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execl(flockTool.c_str(), "flock", PathOf("CORVANE.CFG").c_str(), "sleep", "60", nullptr);
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
-  // Wait until the holder has the lock.
-  const int probe = open(PathOf("CORVANE.CFG").c_str(), O_RDONLY);
-  while (flock(probe, LOCK_SH | LOCK_NB) == 0) {
-    flock(probe, LOCK_UN);
+  // Wait until the holder has the lock (or has given up).
+  for (int tries = 0; tries < 2000; ++tries) {
+    const int probe = open(path.c_str(), O_RDONLY);
+    const bool held = probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0;
+    if (probe >= 0) close(probe);
+    if (held) return holder;
+    if (waitpid(holder, nullptr, WNOHANG) == holder) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  close(probe);
+  StopHolder(holder);
+  return -1;
+}
+
+TEST_F(SaveTest, ExportsBesideSavesInPlaceNeverSeeHalfASave) {
+  // A second hard link sends every save in place; the exports take no lock and read the block
+  // again when they met one half written.
+  ASSERT_EQ(link(PathOf("CORVANE.CFG").c_str(), PathOf("BACKUP.CFG").c_str()), 0);
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < kColours; ++i) {
+    const std::string name = std::string("T").append(std::to_string(10 + i)).append(".TXT");
+    WriteFile(name, KeywordName(kFirstColourKeyword + i) + " " + std::to_string(100 + i) + "\r\n");
+    runs.push_back({"I", "CORVANE.CFG", name});
+    runs.push_back({"E", "BACKUP.CFG", std::string("E").append(std::to_string(i)).append(".TXT")});
+  }
+  for (const RunResult& result : RunTogether(runs))
+    EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+  for (const std::string& name : Listing()) EXPECT_NE(name.front(), '.') << name;
+}
+
+TEST_F(SaveTest, AnImportGivesUpWhenAnotherWriterHoldsTheLockForTenSeconds) {
+  if (ToolPath("flock").empty()) GTEST_SKIP() << "flock(1) is missing; it holds the lock";
+  // Another writer holds the writers' lock, the lock file beside the configuration.
+  const pid_t holder = HoldLock(PathOf(".CORVANE.CFG.dravlo-lock").string(), false);
+  ASSERT_GT(holder, 0);
 
   const auto started = std::chrono::steady_clock::now();
   RunResult result = Run({"I"});
   const auto waited = std::chrono::steady_clock::now() - started;
-  kill(-holder, SIGTERM);
-  waitpid(holder, nullptr, 0);
+  // A reader is not kept waiting.
+  RunResult exported = Run({"E"});
+  StopHolder(holder);
 
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, BannerBytes() +
@@ -118,6 +159,46 @@ TEST_F(SaveTest, AnImportGivesUpWhenAnotherProcessHoldsTheLockForTenSeconds) {
                                "\r\nConfiguration file is in use: CORVANE.CFG\r\n\r\n");
   EXPECT_GE(waited, std::chrono::seconds(9)) << "it did not wait for the lock";
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
+  EXPECT_EQ(exported.exitCode, 0) << exported.output;
+}
+
+TEST_F(SaveTest, AReadersLockDelaysNoImport) {
+  if (ToolPath("flock").empty()) GTEST_SKIP() << "flock(1) is missing; it holds the lock";
+  // A reader's lock on the configuration itself: the import goes on as if there were none.
+  pid_t holder = HoldLock(PathOf("CORVANE.CFG").string(), true);
+  ASSERT_GT(holder, 0);
+  RunResult result = Run({"I"});
+  StopHolder(holder);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+
+  // A user who may only read the configuration and the text file can neither open the
+  // writers' lock file nor make one, and the import and the export go on.
+  if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  const std::string setpriv = ToolPath("setpriv");
+  if (setpriv.empty()) GTEST_SKIP() << "setpriv is missing; it runs flock as another user";
+  const std::vector<std::string> reader = {setpriv, "--reuid=4444", "--regid=4444",
+                                           "--clear-groups"};
+  WriteFile("CORVANE.CFG", old_);
+  WriteFile("OLD.TXT", "% an old export\r\n");
+  for (const char* name : {"CORVANE.CFG", "CONFIG.TXT", "OLD.TXT"})
+    ASSERT_EQ(chmod(PathOf(name).c_str(), 0644), 0);
+  ASSERT_EQ(chmod(directory_.c_str(), 0755), 0);
+  holder = HoldLock(PathOf("CORVANE.CFG").string(), true, reader);
+  ASSERT_GT(holder, 0) << "the reader could not lock the file it may read";
+  const pid_t textHolder = HoldLock(PathOf("OLD.TXT").string(), true, reader);
+  ASSERT_GT(textHolder, 0);
+  EXPECT_EQ(HoldLock(PathOf(".CORVANE.CFG.dravlo-lock").string(), false, reader), -1);
+  result = Run({"I"});
+  RunResult exported = Run({"E", "CORVANE.CFG", "OLD.TXT"});
+  StopHolder(holder);
+  StopHolder(textHolder);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  EXPECT_EQ(exported.exitCode, 0) << exported.output;
+  EXPECT_TRUE(ReadFile("OLD.TXT").starts_with("%\r\n% --- DRAVLO"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG", "OLD.TXT"}));
 }
 
 TEST_F(SaveTest, OwnerGroupAndHardLinksStayAsTheyWere) {

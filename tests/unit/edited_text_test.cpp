@@ -113,14 +113,21 @@ TEST_F(EditedTextTest, ASignalsCleanUpRemovesTheTextAndTheConfigurationsTemporar
   ASSERT_GE(fd, 0);
   platform::TemporaryFile beside;
   ASSERT_FALSE(beside.Create(fd));
-  EXPECT_EQ(Names().size(), 2u);
-  // Two at a time: a third would be a file no signal removes, and is not made.
   platform::TemporaryFile third;
-  EXPECT_EQ(third.Create(fd).number, EMFILE);
-  EXPECT_EQ(Names().size(), 2u);
+  ASSERT_FALSE(third.Create(fd));
+  platform::TemporaryFile fourth;
+  ASSERT_FALSE(fourth.Create(fd));
+  EXPECT_EQ(Names().size(), 4u);
+  // Four at a time (two temporary files and two lock files): a fifth would be a file no signal
+  // removes, and is not made.
+  platform::TemporaryFile fifth;
+  EXPECT_EQ(fifth.Create(fd).number, EMFILE);
+  EXPECT_EQ(Names().size(), 4u);
   platform::RemoveTemporaryFiles();
   EXPECT_TRUE(Names().empty());
   beside.Discard();
+  third.Discard();
+  fourth.Discard();
   close(fd);
 }
 

@@ -99,6 +99,9 @@ TEST_F(ReplaceTest, AReplacementKeepsModeAndLinkTargetAndLeavesNoTemporaryFile) 
   EXPECT_TRUE(fs::is_symlink(Path("LINK.CFG")));
   EXPECT_EQ(StatOf(Path("real.cfg")).st_mode & 07777, 0640u);
   EXPECT_NE(StatOf(Path("real.cfg")).st_ino, old.info.st_ino);
+  // The lock file beside the link's target goes with the lock.
+  EXPECT_EQ(Names(), (std::vector<std::string>{".real.cfg.dravlo-lock", "LINK.CFG", "real.cfg"}));
+  ASSERT_FALSE(old.Close());
   EXPECT_EQ(Names(), (std::vector<std::string>{"LINK.CFG", "real.cfg"}));
 }
 
@@ -156,6 +159,7 @@ TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
 
   EXPECT_EQ(replacement.Finish(BytesOfText("mine")).step, platform::ReplaceStep::Moved);
   EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "theirs");
+  ASSERT_FALSE(old.Close());
   EXPECT_EQ(Names(), std::vector<std::string>{"CORVANE.CFG"});
 }
 
@@ -191,14 +195,28 @@ TEST_F(ReplaceTest, ANewFileInAMissingDirectoryCannotBeCreated) {
   EXPECT_EQ(failure.error.number, ENOENT);
 }
 
-TEST_F(ReplaceTest, ALockHeldElsewhereTimesOut) {
+TEST_F(ReplaceTest, AWritersLockHeldElsewhereTimesOutAndAReadersLockIsNoLock) {
   WriteFileBytes(Path("CORVANE.CFG"), "old");
-  const int holder = open(Path("CORVANE.CFG").c_str(), O_RDONLY);
-  ASSERT_EQ(flock(holder, LOCK_SH), 0);
+  // A reader's lock on the file itself delays no one.
+  const int reader = open(Path("CORVANE.CFG").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(reader, LOCK_SH), 0);
+  {
+    platform::LockedFile writer;
+    EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                   platform::LockKind::Exclusive, 0ms, writer)
+                  .failure,
+              platform::LockFailure::None);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".CORVANE.CFG.dravlo-lock", "CORVANE.CFG"}));
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"CORVANE.CFG"}) << "the lock file was left";
+  close(reader);
+
+  // Another writer's lock: a reader opens the file all the same, a writer waits.
+  const int holder = open(Path(".CORVANE.CFG.dravlo-lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
   platform::LockedFile file;
-  // A shared lock beside a shared lock is granted, an exclusive one is not.
   EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadOnly,
-                                 platform::LockKind::Shared, 0ms, file)
+                                 platform::LockKind::None, 0ms, file)
                 .failure,
             platform::LockFailure::None);
   platform::LockedFile waiter;
@@ -209,10 +227,30 @@ TEST_F(ReplaceTest, ALockHeldElsewhereTimesOut) {
   close(holder);
 }
 
+TEST_F(ReplaceTest, TheLockFileOpensOnlyForTheClassesThatMayWriteTheFile) {
+  const mode_t oldMask = umask(0);
+  for (const auto& [file, lock] : std::vector<std::pair<mode_t, mode_t>>{
+           {0644, 0600}, {0664, 0660}, {0666, 0666}, {0620, 0660}}) {
+    SCOPED_TRACE(file);
+    WriteFileBytes(Path("CORVANE.CFG"), "old");
+    ASSERT_EQ(chmod(Path("CORVANE.CFG").c_str(), file), 0);
+    platform::LockedFile writer;
+    ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                   platform::LockKind::Exclusive, 0ms, writer)
+                  .failure,
+              platform::LockFailure::None);
+    EXPECT_EQ(StatOf(Path(".CORVANE.CFG.dravlo-lock")).st_mode & 07777, lock);
+  }
+  umask(oldMask);
+}
+
 TEST_F(ReplaceTest, AWaiterThatWakesAfterARenameLocksTheNewFile) {
   WriteFileBytes(Path("CORVANE.CFG"), "first");
-  const int holder = open(Path("CORVANE.CFG").c_str(), O_RDWR);
-  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  platform::LockedFile holder;
+  ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                 platform::LockKind::Exclusive, 0ms, holder)
+                .failure,
+            platform::LockFailure::None);
 
   platform::LockedFile waiter;
   platform::LockOutcome outcome;
@@ -223,7 +261,7 @@ TEST_F(ReplaceTest, AWaiterThatWakesAfterARenameLocksTheNewFile) {
   std::this_thread::sleep_for(50ms);  // the waiter holds the first file open by now, or soon
   WriteFileBytes(Path("next"), "second");
   fs::rename(Path("next"), Path("CORVANE.CFG"));
-  close(holder);
+  (void)holder.Close();
   waiting.join();
 
   ASSERT_EQ(outcome.failure, platform::LockFailure::None);
