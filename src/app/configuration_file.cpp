@@ -50,9 +50,9 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   console.StepLine(messages::kReading, name.shown);
   if (Status stop = ConsoleStop(console)) return stop;
 
-  const std::string path = platform::ResolveName(name);
+  std::string path;
   // The size test needs a regular file; a missing name is reported by the opening.
-  const platform::NamedFile named = platform::LookUp(path);
+  const platform::NamedFile named = platform::LookUpName(name, path);
   if (named.kind == platform::NamedFile::Kind::Regular)
     if (Status stop = SizeStop(named.size)) return stop;
 

@@ -49,8 +49,8 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
       return FatalStop(messages::SameFile(name.shown));
     return PrepareStandardStream(name, platform::kStandardOutput, replacement, dryRun);
   }
-  const std::string path = platform::ResolveName(name);
-  const platform::NamedFile named = platform::LookUp(path);
+  std::string path;
+  const platform::NamedFile named = platform::LookUpName(name, path);
   platform::ReplaceFailure failure;
   switch (named.kind) {
     case platform::NamedFile::Kind::Unreachable:

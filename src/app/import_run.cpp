@@ -30,6 +30,13 @@ class FileChunks final : public textfile::ChunkSource {
   const platform::FileHandle& file_;
 };
 
+// Opens the text file for reading. A name that opens as typed is what ResolveName gives for it,
+// so it needs no look-up first; any other goes the usual way (and fails as it did, if it does).
+platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHandle& file) {
+  if (!platform::OpenForReading(name.typed, file)) return platform::kSucceeded;
+  return platform::OpenForReading(platform::ResolveName(name), file);
+}
+
 }  // namespace
 
 Status RunImport(const Request& request, RunConsole& console) {
@@ -41,10 +48,9 @@ Status RunImport(const Request& request, RunConsole& console) {
     return stop;
 
   platform::FileHandle textFile;
-  if (platform::SysError error =
-          request.textIsStandardStream
-              ? platform::OpenStandardInput(textFile)
-              : platform::OpenForReading(platform::ResolveName(textName), textFile))
+  if (platform::SysError error = request.textIsStandardStream
+                                     ? platform::OpenStandardInput(textFile)
+                                     : OpenTextFile(textName, textFile))
     return OpeningStop(textName, error.number);
 
   console.StepText(std::string(messages::kImporting) + textName.shown +

@@ -236,8 +236,9 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
     if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
     struct stat now {};
     if (stat(path.c_str(), &now) == 0 && SameFile(now, file.info)) {
+      // A name that is no link is its own final name, just looked up.
       struct stat target {};
-      if (file.target.empty() ||
+      if (file.target.empty() || file.target == path ||
           (stat(file.target.c_str(), &target) == 0 && SameFile(target, file.info)))
         return {};
     }

@@ -109,6 +109,16 @@ NamedFile LookUp(const std::string& path) {
   return file;
 }
 
+NamedFile LookUpName(const FileName& name, std::string& path) {
+  // A name that exists as typed is what ResolveName gives back for it.
+  if (struct stat info{}; !name.typed.empty() && stat(name.typed.c_str(), &info) == 0) {
+    path = name.typed;
+    return Described(info);
+  }
+  path = ResolveName(name);
+  return LookUp(path);
+}
+
 NamedFile LookUpStandardOutput() {
   struct stat info {};
   if (fstat(kStandardOutput, &info) == 0) return Described(info);

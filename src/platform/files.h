@@ -46,6 +46,10 @@ struct NamedFile {
 };
 NamedFile LookUp(const std::string& path);
 
+// ResolveName and LookUp together, the resolved name in `path`: a name that leads to a file as
+// typed is looked up once.
+NamedFile LookUpName(const FileName& name, std::string& path);
+
 // What standard output writes to, in the same terms.
 NamedFile LookUpStandardOutput();
 

@@ -44,6 +44,7 @@ bool AttributeNames(int fd, std::vector<std::string>& names) {
   names.clear();
   ssize_t size = flistxattr(fd, nullptr, 0);
   if (size < 0) return errno == ENOTSUP;
+  if (size == 0) return true;  // none: nothing to ask again
   std::vector<char> list(static_cast<std::size_t>(size));
   size = flistxattr(fd, list.data(), list.size());
   if (size < 0) return false;

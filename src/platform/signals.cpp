@@ -38,14 +38,17 @@ void CleanUpAndReraise(int signal) {
   raise(signal);
 }
 
+// Installs the handler in one call, and gives a signal that was ignored when the run started
+// its SIG_IGN back. Called with every signal held, so none can meet the handler meanwhile (one
+// that came is still pending, and an ignored one is dropped when SIG_IGN is set again).
 void Handle(int signal) {
-  struct sigaction old {};
-  if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = CleanUpAndReraise;
   sigfillset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  sigaction(signal, &action, nullptr);
+  struct sigaction old {};
+  if (sigaction(signal, &action, &old) == 0 && old.sa_handler == SIG_IGN)
+    sigaction(signal, &old, nullptr);
 }
 
 }  // namespace
@@ -77,8 +80,13 @@ InterruptsIgnored::~InterruptsIgnored() {
 void InstallSignalHandling() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
   for (int signal : kEndingSignals) Handle(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 int ArmTemporary(int directoryFd, const char* name) noexcept {
