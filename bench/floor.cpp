@@ -2,9 +2,9 @@
 // The floor of a whole run: the system calls of an export or an import done by hand, with no
 // parsing, no formatting and no check value, linked like dravlo. What a run takes beyond this
 // program is its own work. Both take the same lock, check that the name still leads to the
-// locked file, read the same files, write a temporary file with the old file's mode and
-// attributes, sync it, read it back, rename it over the old one and (the import) sync the
-// directory, with the same signals caught and held.
+// locked file, read the same files, write a temporary file with the old file's mode, attributes
+// and inode flags, sync it, read it back, exchange it with the old one, check and remove the old
+// one and (the import) sync the directory, with the same signals caught and held.
 //
 //   dravlo_floor E CONFIG TEXT   the export's calls: TEXT (an existing file) gets as many bytes
 //                                as it holds, from the configuration's
@@ -13,8 +13,10 @@
 //
 // Exit code 0 when every call succeeded, else 1 with the failing step on standard error.
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -55,12 +57,19 @@ void OnSignal(int signal) {
   raise(signal);
 }
 
+// A handler for every signal that would end the process (one call each), as dravlo has.
 void CatchSignals() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = OnSignal;
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int s :
+       {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+        SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,  SIGSYS})
+    Check(sigaction(s, &action, nullptr) == 0, "sigaction");
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
     Check(sigaction(s, &action, nullptr) == 0, "sigaction");
 }
 
@@ -100,6 +109,11 @@ void Replace(int dir, const char* name, int oldFd, const struct stat& old, const
   Check(fstat(fd, &made) == 0, "fstat of the temporary file");
   Check(fchmod(fd, old.st_mode & 07777) == 0, "fchmod");
   Check(flistxattr(oldFd, nullptr, 0) >= 0 || errno == ENOTSUP, "flistxattr");
+  int flags = 0;  // the inode flags, carried over as dravlo does
+  Check(ioctl(oldFd, FS_IOC_GETFLAGS, &flags) == 0 || errno == ENOTTY || errno == ENOTSUP,
+        "inode flags");
+  Check(ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 || errno == ENOTTY || errno == ENOTSUP,
+        "inode flags");
   Check(pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size), "pwrite");
   Check(fsync(fd) == 0, "fsync");
   struct stat written {};
@@ -110,8 +124,14 @@ void Replace(int dir, const char* name, int oldFd, const struct stat& old, const
   struct stat named {};
   Check(fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == old.st_ino,
         "name check");
+  // Exchanged, so that the old file is still there to be checked, then removed.
   sigprocmask(SIG_BLOCK, &held, &previous);
-  Check(renameat(dir, temporaryName, dir, name) == 0, "rename");
+  Check(renameat2(dir, temporaryName, dir, name, RENAME_EXCHANGE) == 0, "rename");
+  struct stat swapped {};
+  Check(fstatat(dir, temporaryName, &swapped, AT_SYMLINK_NOFOLLOW) == 0 &&
+            swapped.st_ino == old.st_ino,
+        "the old file after the exchange");
+  Check(unlinkat(dir, temporaryName, 0) == 0, "remove the old file");
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (syncDirectory) Check(fsync(dir) == 0, "fsync of the directory");
 }

@@ -2,8 +2,11 @@
 #include "textfile/export_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/catalog.h"
 #include "config/codec.h"
@@ -16,16 +19,39 @@
 namespace dravlo::textfile {
 namespace {
 
-constexpr std::string_view kBreakers("\r\n\x1A", 3);
-
-// The bytes of the element's fields in `copy` made those of `record` again.
-void Restore(config::ConfigRecord& copy, const config::ConfigRecord& record, const config::Row& row,
-             int element) {
+// The bytes of the element's fields, from `at` to the end of each.
+template <typename Visit>
+void ForEachField(const config::Row& row, int element, Visit visit) {
   for (const config::Token& token : row.Tokens()) {
     const std::size_t at = std::size_t{row.ElementOffset(element)} + token.offset;
-    const std::size_t end = std::min(at + config::FieldSize(token.field), config::kConfigSize);
-    for (std::size_t i = at; i < end; ++i) copy.SetByte(i, record.Byte(i));
+    visit(at, std::min(at + config::FieldSize(token.field), config::kConfigSize));
   }
+}
+
+// The element's fields in `to` made those of `from`.
+void CopyFields(config::ConfigRecord& to, const config::ConfigRecord& from, const config::Row& row,
+                int element) {
+  ForEachField(row, element, [&](std::size_t at, std::size_t end) {
+    std::memcpy(to.Bytes().data() + at, from.Bytes().data() + at, end - at);
+  });
+}
+
+// Whether the element's fields hold the same bytes in both blocks.
+bool SameFields(const config::ConfigRecord& first, const config::ConfigRecord& second,
+                const config::Row& row, int element) {
+  bool same = true;
+  ForEachField(row, element, [&](std::size_t at, std::size_t end) {
+    same =
+        same && std::memcmp(first.Bytes().data() + at, second.Bytes().data() + at, end - at) == 0;
+  });
+  return same;
+}
+
+// The first CR, LF or Ctrl-Z of `value`, or 0.
+char BreakerIn(std::string_view value) {
+  const auto at = std::find_if(value.begin(), value.end(),
+                               [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+  return at == value.end() ? 0 : *at;
 }
 
 // Whether a value written as `written` comes back as `again` with a loss the text can show. A
@@ -65,38 +91,65 @@ std::optional<ExportWarning> FirstDifferent(const config::ConfigRecord& record,
 }  // namespace
 
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
-  std::vector<ExportWarning> warnings;
-  config::ConfigRecord copy = record;
-  std::uint64_t number = kHeadLines;
+  // Every line is imported in one text rather than one at a time: no two settings share a byte
+  // of the block (a test holds the tables to that), and a line stores only into its own
+  // setting's fields from what the line says, so each setting comes out of the one import as it
+  // would out of its own. Each is then written back from the block as it was with only its own
+  // fields taken from the import, as a line imported alone would leave it.
+  struct Line {
+    const config::Row* row;
+    int element;
+    std::uint64_t number;
+    std::size_t start;  // of the value in `text`
+    std::size_t size;
+    char breaker;  // CR, LF or Ctrl-Z in the value, which is then not imported
+  };
+  std::vector<Line> lines;
+  std::string text;
   std::string written;
-  std::string again;
-  std::string line;
+  std::uint64_t number = kHeadLines;
   for (const config::Section* section : config::Sections()) {
     number += kHeadingLines;
     for (const config::Row& row : section->rows) {
       for (int element = 0; element < row.elements; ++element) {
         ++number;
-        const int keyword = row.keyword + element;
         written.clear();
         config::AppendValueText(record, row, element, written);
-        std::optional<ExportWarning> warning;
-        if (const std::size_t at = written.find_first_of(kBreakers); at != std::string::npos) {
-          warning = FirstDifferent(record, copy, row, element, written[at]);
-        } else {
-          line.assign(KeywordText(keyword)).append(written).append("\r\n");
-          TextChunks source(line);
-          (void)ImportLines(copy, source, nullptr, line.size());
-          again.clear();
-          config::AppendValueText(copy, row, element, again);
-          if (again != written) warning = FirstDifferent(record, copy, row, element, 0);
-          Restore(copy, record, row, element);
+        const char breaker = BreakerIn(written);
+        if (breaker != 0) {
+          lines.push_back({&row, element, number, 0, 0, breaker});
+          continue;
         }
-        if (!warning) continue;
-        warning->line = number;
-        warning->keyword = keyword;
-        warnings.push_back(std::move(*warning));
+        text.append(KeywordText(row.keyword + element));
+        lines.push_back({&row, element, number, text.size(), written.size(), 0});
+        text.append(written).append("\r\n");
       }
     }
+  }
+  config::ConfigRecord imported = record;
+  TextChunks source(text);
+  (void)ImportLines(imported, source, nullptr);
+
+  std::vector<ExportWarning> warnings;
+  config::ConfigRecord back = record;  // the block with one setting's fields as imported
+  std::string again;
+  for (const Line& line : lines) {
+    const config::Row& row = *line.row;
+    std::optional<ExportWarning> warning;
+    if (line.breaker != 0) {
+      warning = FirstDifferent(record, back, row, line.element, line.breaker);
+    } else if (!SameFields(imported, record, row, line.element)) {
+      CopyFields(back, imported, row, line.element);
+      again.clear();
+      config::AppendValueText(back, row, line.element, again);
+      if (std::string_view(again) != std::string_view(text).substr(line.start, line.size))
+        warning = FirstDifferent(record, back, row, line.element, 0);
+      CopyFields(back, record, row, line.element);
+    }
+    if (!warning) continue;
+    warning->line = line.number;
+    warning->keyword = row.keyword + line.element;
+    warnings.push_back(std::move(*warning));
   }
   return warnings;
 }

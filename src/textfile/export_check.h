@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The export's own check: the lines it writes that an import would not take back as written.
 // Each setting line is imported, exactly as the import reads it, into a copy of the block and
-// written again; a line that comes back different, or that holds a line end or a Ctrl-Z (which
-// split it or end the text on import), is reported. Nothing of the text or the block changes.
+// written again (all lines in one import, which gives each setting what its line alone would); a
+// line that comes back different, or that holds a line end or a Ctrl-Z (which split it or end the
+// text on import), is reported. Nothing of the text or the block changes.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// The export's check imports every line in one text; it must report exactly what importing
+// each line alone into a fresh copy of the block reports, which rests on no two settings
+// sharing a byte.
+#include "textfile/export_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/catalog.h"
+#include "config/codec.h"
+#include "config/value_kinds.h"
+#include "support/config_builder.h"
+#include "textfile/export.h"
+#include "textfile/import.h"
+#include "textfile/keywords.h"
+
+namespace dravlo::textfile {
+namespace {
+
+TEST(ExportCheck, NoTwoSettingsShareAByte) {
+  std::vector<int> owner(config::kConfigSize, 0);
+  int line = 0;
+  for (const config::Section* section : config::Sections())
+    for (const config::Row& row : section->rows)
+      for (int element = 0; element < row.elements; ++element) {
+        ++line;
+        for (const config::Token& token : row.Tokens()) {
+          const std::size_t at = std::size_t{row.ElementOffset(element)} + token.offset;
+          for (std::size_t i = at; i < at + config::FieldSize(token.field); ++i) {
+            ASSERT_LT(i, config::kConfigSize);
+            ASSERT_TRUE(owner[i] == 0 || owner[i] == line)
+                << "byte " << i << " of keyword " << row.keyword + element;
+            owner[i] = line;
+          }
+        }
+      }
+}
+
+// The check by its definition: each line alone, imported into a fresh copy and written back.
+std::vector<ExportWarning> LineByLine(const config::ConfigRecord& record) {
+  std::vector<ExportWarning> warnings;
+  std::uint64_t number = kHeadLines;
+  for (const config::Section* section : config::Sections()) {
+    number += kHeadingLines;
+    for (const config::Row& row : section->rows)
+      for (int element = 0; element < row.elements; ++element) {
+        ++number;
+        std::string written;
+        config::AppendValueText(record, row, element, written);
+        config::ConfigRecord copy = record;
+        const std::size_t breakerAt = written.find_first_of(std::string_view("\r\n\x1A", 3));
+        if (breakerAt == std::string::npos) {
+          const std::string line =
+              std::string(KeywordText(row.keyword + element)) + written + "\r\n";
+          TextChunks source(line);
+          (void)ImportLines(copy, source, nullptr);
+        }
+        const config::Place place =
+            row.IsMultiToken() ? config::Place::InRecord : config::Place::Alone;
+        for (std::size_t i = 0; i < row.Tokens().size(); ++i) {
+          std::string value;
+          std::string again;
+          config::AppendTokenText(record, row, element, i, value);
+          config::AppendTokenText(copy, row, element, i, again);
+          const config::Field& field = row.Tokens()[i].field;
+          const char breaker = breakerAt == std::string::npos ? 0 : written[breakerAt];
+          const bool found =
+              breaker != 0 ? value.find(breaker) != std::string::npos
+                           : value != again && (!value.empty() || !config::TraitsOf(field).same(
+                                                                      value, again, field, place));
+          if (!found) continue;
+          ExportWarning warning;
+          warning.line = number;
+          warning.keyword = row.keyword + element;
+          warning.token = row.IsMultiToken() ? i + 1 : 0;
+          warning.written = value;
+          warning.readBack = breaker != 0 ? std::string() : again;
+          warning.breaker = breaker;
+          warnings.push_back(warning);
+          break;
+        }
+      }
+  }
+  return warnings;
+}
+
+std::string Shown(const std::vector<ExportWarning>& warnings) {
+  std::string shown;
+  for (const ExportWarning& w : warnings)
+    shown += std::to_string(w.line) + " " + std::to_string(w.keyword) + " " +
+             std::to_string(w.token) + " [" + w.written + "] [" + w.readBack + "] " +
+             std::to_string(int{w.breaker}) + "\n";
+  return shown;
+}
+
+TEST(ExportCheck, ReportsWhatEachLineImportedAloneReports) {
+  std::ifstream file(DRAVLO_SOURCE_DIR "/examples/CORVANE.CFG", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(bytes.size(), config::kConfigSize);
+  config::ConfigRecord sample;
+  std::copy(bytes.begin(), bytes.end(), sample.Bytes().begin());
+  EXPECT_TRUE(ExportWarnings(sample).empty());
+
+  // Bytes made arbitrary in the settings: long length bytes, line ends, Ctrl-Z, blanks, ...
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    config::ConfigRecord record = sample;
+    const int changes = 1 + round * 25;
+    for (int i = 0; i < changes; ++i) {
+      const auto at = 226 + random() % (config::kConfigSize - 226);
+      const unsigned pick = random() % 8;
+      record.SetByte(at, pick == 0   ? 0x1A
+                         : pick == 1 ? '\r'
+                         : pick == 2 ? ' '
+                         : pick <= 4 ? '_'  // comes back as a blank from an underscored text
+                         : pick == 5 ? 255  // a length byte that reads into the next fields
+                                     : static_cast<std::uint8_t>(random()));
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::vector<ExportWarning> expected = LineByLine(record);
+    const std::vector<ExportWarning> found = ExportWarnings(record);
+    ASSERT_EQ(Shown(found), Shown(expected));
+    if (round == 39) {
+      EXPECT_GT(found.size(), 20u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dravlo::textfile
