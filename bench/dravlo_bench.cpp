@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/container.h"
 #include "config/record.h"
 #include "text/strings.h"
 #include "textfile/export.h"
@@ -155,6 +156,18 @@ void BM_SplitAndLookupFloor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_SplitAndLookupFloor);
+
+// The check value over bytes 4 to 16776 (zlib's crc32), which a load computes once and an
+// import's save once more.
+void BM_ComputeCheck(benchmark::State& state) {
+  const ConfigRecord* sample = Sample();
+  if (sample == nullptr) return state.SkipWithError("examples/CORVANE.CFG not readable");
+  for (auto _ : state) benchmark::DoNotOptimize(dravlo::config::ComputeCheck(*sample));
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(dravlo::config::kConfigSize - 4));
+}
+BENCHMARK(BM_ComputeCheck);
 
 void BM_LookupEveryKeyword(benchmark::State& state) {
   std::vector<std::string> words;
