@@ -15,6 +15,7 @@
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
+#include "textfile/line_reader.h"
 
 namespace dravlo::textfile {
 namespace {
@@ -52,6 +53,33 @@ char BreakerIn(std::string_view value) {
   const auto at = std::find_if(value.begin(), value.end(),
                                [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
   return at == value.end() ? 0 : *at;
+}
+
+// Whether every value of the field kind, written as the export writes it and read back alone or
+// as one word of a record, is stored as it was: the numbers (decimal and hexadecimal) and the
+// flags. A line of such values only, short enough not to be cut, needs no import to show that it
+// comes back as written (a test holds every kind to this, value by value).
+bool AlwaysComesBack(config::FieldKind kind) {
+  switch (kind) {
+    case config::FieldKind::Byte:
+    case config::FieldKind::Word:
+    case config::FieldKind::Int16:
+    case config::FieldKind::Int32:
+    case config::FieldKind::Bool:
+    case config::FieldKind::Hex2:
+    case config::FieldKind::Hex4:
+    case config::FieldKind::Hex8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool LineAlwaysComesBack(const config::Row& row, std::size_t writtenSize) {
+  if (std::size_t{kKeywordWidth} + writtenSize > kMaxLineLength) return false;
+  const auto tokens = row.Tokens();
+  return std::all_of(tokens.begin(), tokens.end(),
+                     [](const config::Token& token) { return AlwaysComesBack(token.field.kind); });
 }
 
 // Whether a value written as `written` comes back as `again` with a loss the text can show. A
@@ -115,6 +143,7 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
         ++number;
         written.clear();
         config::AppendValueText(record, row, element, written);
+        if (LineAlwaysComesBack(row, written.size())) continue;
         const char breaker = BreakerIn(written);
         if (breaker != 0) {
           lines.push_back({&row, element, number, 0, 0, breaker});

@@ -44,6 +44,41 @@ TEST(ExportCheck, NoTwoSettingsShareAByte) {
       }
 }
 
+// What lets the check skip the lines of numbers and flags: every value of these kinds, written
+// as one word and read back, is written again the same.
+TEST(ExportCheck, NumbersAndFlagsComeBackAsWritten) {
+  std::mt19937 random(3);
+  for (const config::Field& field : {config::kByte, config::kWord, config::kInt16, config::kInt32,
+                                     config::kBool, config::kHex2, config::kHex4, config::kHex8}) {
+    const std::size_t size = config::FieldSize(field);
+    std::vector<std::uint32_t> values;
+    if (size <= 2) {
+      for (std::uint32_t v = 0; v < (size == 1 ? 256u : 65536u); ++v) values.push_back(v);
+    } else {
+      for (std::uint32_t v : {0u, 1u, 9u, 10u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+        values.push_back(v);
+      for (int i = 0; i < 100000; ++i) values.push_back(static_cast<std::uint32_t>(random()));
+    }
+    for (const config::Place place : {config::Place::Alone, config::Place::InRecord}) {
+      for (std::uint32_t value : values) {
+        config::ConfigRecord record;
+        if (size == 1) record.SetByte(300, static_cast<std::uint8_t>(value));
+        if (size == 2) record.SetWord(300, static_cast<std::uint16_t>(value));
+        if (size == 4) record.SetDword(300, value);
+        std::string written;
+        config::TraitsOf(field).write(record, 300, field, place, written);
+        ASSERT_FALSE(written.empty());
+        ASSERT_EQ(written.find_first_of(" \t\r\n\x1A"), std::string::npos) << written;
+        config::ConfigRecord back;
+        (void)config::TraitsOf(field).read(back, 300, field, place, written);
+        std::string again;
+        config::TraitsOf(field).write(back, 300, field, place, again);
+        ASSERT_EQ(again, written) << config::TraitsOf(field).typeName << " " << value;
+      }
+    }
+  }
+}
+
 // The check by its definition: each line alone, imported into a fresh copy and written back.
 std::vector<ExportWarning> LineByLine(const config::ConfigRecord& record) {
   std::vector<ExportWarning> warnings;
