@@ -50,13 +50,16 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   console.StepLine(messages::kReading, name.shown);
   if (Status stop = ConsoleStop(console)) return stop;
 
+  const bool importing = use == ConfigUse::Import;
   std::string path;
   // The size test needs a regular file; a missing name is reported by the opening.
-  const platform::NamedFile named = platform::LookUpName(name, path);
+  const platform::NamedFile named = platform::LookUpName(
+      name, importing ? platform::NameUse::Write : platform::NameUse::Read, path);
+  if (named.kind == platform::NamedFile::Kind::Unreachable)
+    return OpeningStop(name, named.error.number);
   if (named.kind == platform::NamedFile::Kind::Regular)
     if (Status stop = SizeStop(named.size)) return stop;
 
-  const bool importing = use == ConfigUse::Import;
   // The export only reads. The import refuses a file it could not write before it changes
   // anything, and a file whose mode has no write bit at all is read-only to it, for root too.
   const bool found = named.kind == platform::NamedFile::Kind::Regular ||

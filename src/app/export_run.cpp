@@ -50,7 +50,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
     return PrepareStandardStream(name, platform::kStandardOutput, replacement, dryRun);
   }
   std::string path;
-  const platform::NamedFile named = platform::LookUpName(name, path);
+  const platform::NamedFile named = platform::LookUpName(name, platform::NameUse::Write, path);
   platform::ReplaceFailure failure;
   switch (named.kind) {
     case platform::NamedFile::Kind::Unreachable:

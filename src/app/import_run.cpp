@@ -30,11 +30,12 @@ class FileChunks final : public textfile::ChunkSource {
   const platform::FileHandle& file_;
 };
 
-// Opens the text file for reading. A name that opens as typed is what ResolveName gives for it,
-// so it needs no look-up first; any other goes the usual way (and fails as it did, if it does).
+// Opens the text file for reading, as the name resolves (the user's own file as typed at the
+// cost of one look-up).
 platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHandle& file) {
-  if (!platform::OpenForReading(name.typed, file)) return platform::kSucceeded;
-  return platform::OpenForReading(platform::ResolveName(name), file);
+  const platform::ResolvedName resolved = platform::ResolveName(name, platform::NameUse::Read);
+  if (resolved.error) return resolved.error;
+  return platform::OpenForReading(resolved.path, file);
 }
 
 }  // namespace

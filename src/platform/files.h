@@ -25,7 +25,18 @@ struct FileName {
 // in its ASCII letters, so that `bär` never finds `bår`. A file that does not exist yet keeps its
 // last component as typed, inside its directory found the same way. A name ending in '/' names a
 // directory and keeps its '/'.
-std::string ResolveName(const FileName& name);
+//
+// Names in shared directories: a file found only by its case (a twin) is written only when it
+// is the user's own; otherwise the name as typed is a new file. In a world-writable sticky
+// directory (/tmp) a file that belongs neither to the user nor to the directory's owner is never
+// taken as a twin and never written (EACCES), and another user's symbolic link there is never
+// followed (EACCES), whatever fs.protected_regular and fs.protected_symlinks say.
+enum class NameUse { Read, Write };
+struct ResolvedName {
+  std::string path;
+  SysError error;  // EACCES: the name may not be used so
+};
+ResolvedName ResolveName(const FileName& name, NameUse use);
 
 // What a name leads to now, symbolic links followed.
 struct NamedFile {
@@ -48,7 +59,8 @@ NamedFile LookUp(const std::string& path);
 
 // ResolveName and LookUp together, the resolved name in `path`: a name that leads to a file as
 // typed is looked up once.
-NamedFile LookUpName(const FileName& name, std::string& path);
+// `Unreachable` with EACCES where ResolveName refuses the name.
+NamedFile LookUpName(const FileName& name, NameUse use, std::string& path);
 
 // What standard output writes to, in the same terms.
 NamedFile LookUpStandardOutput();

@@ -4,8 +4,10 @@
 // strace where a system call must fail.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -220,6 +222,64 @@ TEST_F(SaveTest, OwnerGroupAndHardLinksStayAsTheyWere) {
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
   EXPECT_TRUE(ReadFile("BACKUP.CFG") == changed_);
   EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_ino, StatOf(PathOf("BACKUP.CFG")).st_ino);
+}
+
+// The inode flags of `path`, or -1 where the file system keeps none.
+int InodeFlags(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  int flags = -1;
+  if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+  if (fd >= 0) close(fd);
+  return flags;
+}
+
+TEST_F(SaveTest, InodeFlagsAndSpecialModeBitsStayThroughBothWaysOfSaving) {
+  // Renamed into place (one link) and written in place (a second link).
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "written in place" : "renamed into place");
+    for (unsigned mode : {02660u, 01640u}) {
+      SCOPED_TRACE(mode);
+      fs::remove(PathOf("LINK.CFG"));
+      WriteFile("CORVANE.CFG", old_);
+      ASSERT_EQ(chmod(PathOf("CORVANE.CFG").c_str(), mode), 0);
+      if (linked) {
+        ASSERT_EQ(link(PathOf("CORVANE.CFG").c_str(), PathOf("LINK.CFG").c_str()), 0);
+      }
+      RunResult result = Run({"I"});
+      EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
+      EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+      EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_mode & 07777, mode);
+    }
+  }
+  fs::remove(PathOf("LINK.CFG"));
+
+  // nodump and noatime (chattr +d +A), for the configuration and the export's text file.
+  WriteFile("CORVANE.CFG", old_);
+  const int fd = open(PathOf("CORVANE.CFG").c_str(), O_RDONLY);
+  int flags = 0;
+  const bool kept = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags |= FS_NODUMP_FL | FS_NOATIME_FL;
+  const bool set = kept && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) close(fd);
+  if (!set) GTEST_SKIP() << "this file system keeps no inode flags, or they may not be set here";
+  WriteFile("OUT.TXT", "% old\r\n");
+  const int textFd = open(PathOf("OUT.TXT").c_str(), O_RDONLY);
+  int textFlags = 0;
+  ASSERT_EQ(ioctl(textFd, FS_IOC_GETFLAGS, &textFlags), 0);
+  textFlags |= FS_NODUMP_FL | FS_NOATIME_FL;
+  ASSERT_EQ(ioctl(textFd, FS_IOC_SETFLAGS, &textFlags), 0);
+  close(textFd);
+  const ino_t inode = StatOf(PathOf("CORVANE.CFG")).st_ino;
+
+  EXPECT_EQ(Run({"I"}).exitCode, 0);
+  EXPECT_EQ(Run({"E", "CORVANE.CFG", "OUT.TXT"}).exitCode, 0);
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
+  EXPECT_NE(StatOf(PathOf("CORVANE.CFG")).st_ino, inode) << "not renamed into place";
+  for (const char* name : {"CORVANE.CFG", "OUT.TXT"}) {
+    SCOPED_TRACE(name);
+    const int now = InodeFlags(PathOf(name));
+    EXPECT_EQ(now & (FS_NODUMP_FL | FS_NOATIME_FL), FS_NODUMP_FL | FS_NOATIME_FL);
+  }
 }
 
 TEST_F(SaveTest, AFileThatCannotBeGivenItsOwnerIsWrittenInPlace) {

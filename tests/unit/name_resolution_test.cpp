@@ -38,7 +38,9 @@ TEST(ResolveName, OfSeveralEntriesThatUpperCaseAlikeTheSmallestIsTaken) {
       testing::WriteFileBytes((directory / file).string(), file);
     }
     const std::string typed = (directory / c.typed).string();
-    EXPECT_EQ(platform::ResolveName({typed, text::UpperText(typed), text::UpperText(typed)}),
+    EXPECT_EQ(platform::ResolveName({typed, text::UpperText(typed), text::UpperText(typed)},
+                                    platform::NameUse::Read)
+                  .path,
               (directory / c.found).string());
     fs::remove_all(directory);
   }
