@@ -28,7 +28,7 @@ cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; 
 ctest --test-dir "$work/build" -j4 --output-on-failure >"$work/test.log" 2>&1 ||
   { cat "$work/test.log"; fail "tests failed"; }
 grep -E "tests passed|tests failed" "$work/test.log"
-.ci/skips-check.sh "$work/test.log" --dynamic-binary
+.ci/skips-check.sh "$work/test.log" "$work/build" --dynamic-binary
 
 readelf -lW "$work/build/dravlo" | grep -q 'Requesting program interpreter' ||
   fail "dravlo is not dynamically linked"

@@ -1,44 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# skips-check.sh CTEST-LOG [--dynamic-binary] [TEST-NAME-PATTERN...]: fails when ctest's output
-# lists a skipped test that no pattern (a shell pattern of test names) allows. A test skips itself when a tool or root
-# is missing, which tells a user's own machine what it lacks; CI has every tool and root, so
-# there a skip means a test that silently stopped trying something. The patterns name the tests
-# that cannot run in a build at all; --dynamic-binary allows the tests whose faults strace places
-# by counting system calls, which a dynamic binary's loader would shift.
+# skips-check.sh CTEST-OUTPUT BUILD-DIRECTORY [--dynamic-binary] [--allow REASON]...
+# Fails when ctest's output lists a skipped test whose reason (the message it skipped with, from
+# the build's Testing/Temporary/LastTest.log) contains no allowed REASON. A test skips itself
+# when a tool or root is missing, which tells a user's own machine what it lacks; CI has every
+# tool and root, so there a skip means a test that silently stopped trying something. The
+# allowed reasons are those that a build cannot help: --dynamic-binary allows the tests whose
+# faults strace places by counting system calls, which a dynamic binary's loader would shift.
 set -euo pipefail
-log="$1"
-shift
-if [ "${1:-}" = --dynamic-binary ]; then
-  shift
-  set -- "$@" \
-    ImportRunTest.AReadErrorInMidFileShowsTheLinesReadBeforeItThenTheMessage \
-    SaveTest.FailingSystemCallsOfTheSaveLeaveTheOldFileAndNoTemporaryFile \
-    SaveTest.AFailedDirectorySyncIsReported \
-    SaveTest.AnOwnerThatCannotBeGivenSendsTheSaveInPlace \
-    SaveTest.ASignalDuringTheSaveRemovesTheTemporaryFileAndEndsTheRunBySignal \
-    SaveTest.AnExportCutShortKeepsTheOldTextFile \
-    SaveTest.AConsoleFailingAtAnyWriteNeverLeavesACutTextFile
-fi
+output="$1"
+log="$2/Testing/Temporary/LastTest.log"
+shift 2
+allowed=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --dynamic-binary)
+      allowed+=("or the binary is not static" "strace cannot inject faults into this binary here")
+      shift ;;
+    --allow)
+      allowed+=("$2")
+      shift 2 ;;
+    *)
+      echo "usage: skips-check.sh CTEST-OUTPUT BUILD-DIRECTORY [--dynamic-binary] [--allow REASON]..." >&2
+      exit 2 ;;
+  esac
+done
 
-skipped="$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log")"
+# The reason a test gave: the line after GoogleTest's "file:line: Skipped", or a script's
+# "skipped: ..." line.
+reason_of() {
+  awk -v test="$1" '
+    /^[0-9]+\/[0-9]+ Test: / { current = substr($0, index($0, "Test: ") + 6); next }
+    current != test { next }
+    want { print; exit }
+    /: Skipped$/ { want = 1; next }
+    /^skipped: / { print substr($0, 10); exit }
+  ' "$log"
+}
+
 unexpected=()
 while IFS= read -r test; do
   [ -n "$test" ] || continue
-  allowed=no
-  for pattern in "$@"; do
-    # shellcheck disable=SC2053
-    if [[ "$test" == $pattern ]]; then
-      allowed=yes
+  reason="$(reason_of "$test")"
+  ok=no
+  for text in "${allowed[@]}"; do
+    if [ -n "$reason" ] && [[ "$reason" == *"$text"* ]]; then
+      ok=yes
       break
     fi
   done
-  [ "$allowed" = yes ] || unexpected+=("$test")
-done <<<"$skipped"
+  [ "$ok" = yes ] || unexpected+=("$test (${reason:-no reason found})")
+done < <(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$output")
 
 if [ ${#unexpected[@]} -gt 0 ]; then
   echo "skipped in CI, where every tool the tests use is installed and the tests run as root:" >&2
   printf '  %s\n' "${unexpected[@]}" >&2
-  echo "install what the test asks for in .ci/run, or name the test in its build's allowed skips" >&2
+  echo "install what the test asks for in .ci/run, or allow its reason for this build" >&2
   exit 1
 fi

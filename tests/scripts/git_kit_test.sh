@@ -9,7 +9,8 @@
 #   clean and holds both changes, byte for byte what importing both into the base gives; both
 #   sides setting one value is no conflict;
 # - two branches that changed one setting differently conflict: the setting is named, git
-#   status shows the file unmerged, and the work tree keeps the current branch's file.
+#   status shows the file unmerged, and the work tree keeps the current branch's file; so does
+#   a configuration added on both branches, which has no common version.
 # Expectations come from the sample's own values, not from fixed bytes.
 # Usage: git_kit_test.sh KIT-DIRECTORY SAMPLE-CONFIGURATION [DRAVLO-BINARY]
 # (without the binary, the kit finds its own). Exit 77 (skipped) without git.
@@ -169,4 +170,35 @@ cmp -s corvane.cfg "$work/conflict.ours" || fail "conflict: the work tree does n
 echo "merge of C_Menus $m1 against $m2: conflict naming C_Menus, corvane.cfg unmerged and as the current branch had it:"
 sed 's/^/  /' "$work/conflict.merge"
 
-echo "git kit: diff, text file, clean merges and the conflict as expected"
+# A configuration added on both branches has no common version to merge settings from.
+mkdir "$work/added"
+cd "$work/added"
+git init -q .
+git config user.name "DRAVLO test"
+git config user.email "test@dravlo.invalid"
+git config commit.gpgsign false
+git config --local include.path "$kit/gitconfig"
+cat "$kit/gitattributes" >>.gitattributes
+git add .gitattributes
+git commit -q -m "The attributes"
+start="$(git symbolic-ref --short HEAD)"
+git checkout -q -b theirs
+cp "$sample" corvane.cfg
+set_setting corvane.cfg C_Menus "$m2"
+git add corvane.cfg
+git commit -q -m "theirs: added"
+git checkout -q "$start"
+cp "$sample" corvane.cfg
+set_setting corvane.cfg C_Menus "$m1"
+git add corvane.cfg
+git commit -q -m "ours: added"
+cp corvane.cfg "$work/added.ours"
+if git merge --no-edit theirs >"$work/added.merge" 2>&1; then
+  fail "added on both sides: merged without a common version"
+fi
+grep -q 'no configuration to merge settings from' "$work/added.merge" ||
+  { cat "$work/added.merge"; fail "added on both sides: the driver does not say why"; }
+cmp -s corvane.cfg "$work/added.ours" || fail "added on both sides: the work tree lost the current branch's file"
+echo "a configuration added on both sides: a conflict, the current branch's file kept"
+
+echo "git kit: diff, text file, clean merges and the conflicts as expected"
