@@ -57,11 +57,12 @@ void Console::WriteCodePage(std::string_view codePageText) {
   if (failure_ != 0) return;
   DrawCounter();
   if (!codePageText.empty()) atLineStart_ = codePageText.back() == '\n';
-  if (utf8_) {
-    text::AppendCodePageAsUtf8(codePageText, pending_);
-  } else {
-    pending_.append(codePageText);
-  }
+  // Text from a file never controls a terminal: one routine decides how it is shown.
+  text::AppendShown(codePageText,
+                    utf8_          ? text::ShownAs::Glyphs
+                    : interactive_ ? text::ShownAs::Caret
+                                   : text::ShownAs::Bytes,
+                    pending_);
   if (pending_.size() >= kFlushThreshold) Flush();
 }
 

@@ -31,10 +31,12 @@ class Console {
   // Standard error the same way: the console of an export whose text goes to standard output.
   static Console ForStandardError(const StandardStreams& streams);
 
-  void Write(std::string_view bytes);         // bytes as they are (names, messages)
-  void WriteCodePage(std::string_view text);  // code page 865 text, converted on UTF-8
-  void LineEnd();                             // CR LF, then flush
-  void Progress(std::string_view bytes);      // shown at once on a terminal
+  void Write(std::string_view bytes);  // bytes as they are (names, messages)
+  // Code page 865 text (the banner, and every text from a file): as UTF-8 glyphs on a UTF-8
+  // console, in caret notation on any other terminal, as it is to a file or a pipe.
+  void WriteCodePage(std::string_view text);
+  void LineEnd();                         // CR LF, then flush
+  void Progress(std::string_view bytes);  // shown at once on a terminal
   // A counter that each call replaces on the screen (the import's, moved back over by
   // backspaces). To a pipe or a file every one is written, in blocks like every other byte. On a
   // terminal only the latest is drawn, every 50 ms from the first one, and always before

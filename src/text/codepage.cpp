@@ -144,6 +144,34 @@ void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
   }
 }
 
+void AppendShown(std::string_view text, ShownAs how, std::string& out) {
+  switch (how) {
+    case ShownAs::Glyphs:
+      AppendCodePageAsUtf8(text, out);
+      return;
+    case ShownAs::Bytes:
+      out.append(text);
+      return;
+    case ShownAs::Caret:
+      break;
+  }
+  for (char c : text) {
+    auto code = static_cast<std::uint8_t>(c);
+    if (code >= 128 && code < 160) {
+      out.append("M-");
+      code = static_cast<std::uint8_t>(code - 128);
+    }
+    if (code < 32) {
+      out.push_back('^');
+      out.push_back(static_cast<char>(code + 64));
+    } else if (code == 127) {
+      out.append("^?");
+    } else {
+      out.push_back(static_cast<char>(code));
+    }
+  }
+}
+
 void AppendCodePageTextAsUtf8(std::string_view text, std::string& out) {
   out.reserve(out.size() + text.size());
   for (char c : text) {

@@ -14,6 +14,19 @@ namespace dravlo::text {
 // the other characters below 128 stay as they are.
 void AppendCodePageAsUtf8(std::string_view text, std::string& out);
 
+// How text from a file (a line echoed after "Error in Line", a warning, a dry run's line, a
+// conflict) is shown on a console.
+enum class ShownAs {
+  Glyphs,  // a UTF-8 console: as UTF-8, the control characters as the DOS screen's glyphs
+  Caret,   // a terminal in any other character set: the control characters in caret notation
+           // (^[ for ESC, ^? for 127), and bytes 128 to 159, which 8-bit terminals take as
+           // controls (155 is CSI), in `cat -v`'s M- notation (M-^[)
+  Bytes,   // a file or a pipe: the bytes as they are
+};
+
+// The one routine that makes code-page text safe to show: appends `text` shown as `how`.
+void AppendShown(std::string_view text, ShownAs how, std::string& out);
+
 // The character encoding of a text file.
 enum class TextEncoding {
   CodePage865,  // the bytes of the configuration as they are

@@ -61,5 +61,26 @@ TEST(Utf8CodePage, ATerminalIsShownNoControlCharacter) {
   EXPECT_EQ(shown, "a\xE2\x86\x90[1m\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA5");  // ←, U+FFFD twice, å
 }
 
+TEST(Utf8CodePage, TextIsShownWithoutControlsOnEveryConsole) {
+  struct Case {
+    ShownAs how;
+    std::string expected;
+  };
+  const std::string text = std::string("a\x1B[1m\t\x7F\x9B\x80\x9F\xA0\x86\0", 13);
+  const Case cases[] = {
+      {ShownAs::Caret, "a^[[1m^I^?M-^[M-^@M-^_\xA0M-^F^@"},
+      {ShownAs::Bytes, text},
+      // ←, ○ for the tab, ⌂, then the code page's ø Ç ƒ á å and a blank for the NUL.
+      {ShownAs::Glyphs,
+       "a\xE2\x86\x90[1m\xE2\x97\x8B\xE2\x8C\x82\xC3\xB8\xC3\x87\xC6\x92\xC3\xA1\xC3\xA5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.how));
+    std::string shown;
+    AppendShown(text, c.how, shown);
+    EXPECT_EQ(shown, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace dravlo::text
