@@ -18,19 +18,9 @@ fail() {
 
 command -v hardening-check >/dev/null || fail "hardening-check is missing (apt-get install devscripts)"
 
-# The fortified functions of the C library: the __*_chk ones, and __open_2 and its kin, which
-# _FORTIFY_SOURCE puts in place of open() with O_CREAT. hardening-check knows only the first
-# kind; dravlo passes its buffers with their sizes (std::span), so the compiler proves each
-# copy and read safe or cannot know the buffer, and open() with O_CREAT is its fortified call.
-readonly fortified_pattern='__([a-z0-9_]+_chk|(open|open64|openat|openat64|mq_open)_2)'
-
+# A dynamic binary: hardening-check checks every line itself (control-flow protection aside).
 if readelf -lW "$binary" | grep -q 'Requesting program interpreter'; then
-  echo "$binary is dynamically linked: hardening-check on every line but Fortify, which is looked for among its imports"
-  hardening-check --nocfprotection --nofortify "$binary"
-  fortified="$(nm -D --undefined-only "$binary" | awk '{ print $2 }' | sed 's/@.*//' |
-    grep -Ex "$fortified_pattern" | grep -vx '__stack_chk_fail' | paste -sd, - | sed 's/,/, /g' || true)"
-  [ -n "$fortified" ] || fail "the binary imports no fortified function of the C library"
-  echo " Fortify Source functions: yes ($fortified)"
+  hardening-check --nocfprotection "$binary"
   exit 0
 fi
 

@@ -3,7 +3,8 @@
 # Builds dravlo with the default preset in a build directory of its own, installs it into a
 # temporary prefix, checks that the binary, the manual page, the documentation with the examples
 # and the git kit, and the bash completion are in place, runs the installed dravlo once (an
-# export of a copy of the bundled sample) and the git kit's tests on the installed kit.
+# export of a copy of the bundled sample), the hardening check of the static binary and the git
+# kit's tests on the installed kit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +49,9 @@ if [ "$status" -ne 0 ]; then
 fi
 [ -s "$work/run/CONFIG.TXT" ] || fail "the installed dravlo E wrote no CONFIG.TXT"
 cmp -s examples/CORVANE.CFG "$work/run/CORVANE.CFG" || fail "the export changed the configuration"
+
+# The default build is the static PIE: its hardening, checked on the installed binary.
+.ci/hardening-check.sh "$work/prefix/bin/dravlo"
 
 # The kit as installed: its gitconfig names the scripts under this prefix, which find the
 # installed dravlo beside them.
