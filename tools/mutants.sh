@@ -45,11 +45,11 @@ src/config/value_kinds.cpp :: s/std::min<std::size_t>(word.size() \/ 2, field.ca
 src/platform/files.cpp :: s/name < \*found/name > *found/ :: the case-insensitive name lookup's tie-break reversed
 src/platform/console.cpp :: /if (interactive_) Flush();/d :: the progress counter's flush on a terminal removed
 src/platform/replace.cpp :: s/  if (!std::equal(back.begin(), back.end(), data.begin(), data.end()))/  if (false)/ :: the save's read-back comparison forced true
-src/platform/replace.cpp :: 0,/  if (SysError error = file.Sync()) return Failed(ReplaceStep::Write, error);/s//  \/\/ no sync/ :: the new file's fsync dropped
+src/platform/replace.cpp :: 0,/  if (SysError error = file.Sync()) return Failed(Step::Write, error);/s//  \/\/ no sync/ :: the new file's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = directory_.Sync()) {/  if (SysError error = kSucceeded) {/ :: the directory's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = temporary_.ExchangeWith(base_)) {/  if (SysError error = SysError{EINVAL}) {/ :: the names never exchanged in one step
 src/platform/replace.cpp :: s/  if (!swappedOld) {/  if (false) {/ :: another program's file swapped out and removed
-src/platform/replace.cpp :: s/    if (!NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);// :: the check before a rename where names cannot be exchanged dropped
+src/platform/replace.cpp :: s/    if (!NameLeadsToOld()) return Failed(Step::Moved, 0);// :: the check before a rename where names cannot be exchanged dropped
 src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return CopyInodeFlags(old_->Fd(), file.Fd());/ :: extended attributes not carried over
 src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return CopyAttributes(old_->Fd(), file.Fd());/ :: inode flags not carried over
 src/platform/replace.cpp :: s/  if (oldInfo_.st_nlink > 1) return KeepOldBytes();/  if (false) return KeepOldBytes();/ :: a hard-linked file replaced by a new one

@@ -65,7 +65,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   const bool found = named.kind == platform::NamedFile::Kind::Regular ||
                      named.kind == platform::NamedFile::Kind::Other;
   if (importing && found && !named.writeBit) return OpeningStop(name, platform::kNoWriteBit);
-  const platform::LockOutcome locked = platform::OpenLocked(
+  const platform::StepResult locked = platform::OpenLocked(
       path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
       importing ? platform::LockKind::Exclusive : platform::LockKind::None, kLockPatience,
       open.file);
@@ -99,13 +99,12 @@ Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& r
 
   const std::string failed = messages::ErrorWriting(name.shown);
   platform::Replacement replacement;
-  if (platform::ReplaceFailure failure = replacement.PrepareOver(open.file)) {
-    if (failure.step == platform::ReplaceStep::Create)
-      return OpeningStop(name, failure.error.number);
+  if (platform::StepResult failure = replacement.PrepareOver(open.file)) {
+    if (failure.step == platform::Step::Create) return OpeningStop(name, failure.error.number);
     return FatalStop(failed, ReasonAbout(name, failure.error.number));
   }
-  if (platform::ReplaceFailure failure = replacement.Finish(record.Bytes())) {
-    if (failure.step == platform::ReplaceStep::SyncDirectory)
+  if (platform::StepResult failure = replacement.Finish(record.Bytes())) {
+    if (failure.step == platform::Step::SyncDirectory)
       return FatalStop(messages::ErrorWritingUnsynced(name.shown),
                        ReasonAbout(name, failure.error.number));
     return FatalStop(failed, ReasonAbout(name, failure.error.number));

@@ -30,7 +30,7 @@ bool IsConfiguration(const platform::LockedFile& file) {
 Status PrepareStandardStream(const platform::FileName& name, int stream,
                              platform::Replacement& replacement, bool dryRun) {
   if (dryRun) return std::nullopt;
-  if (platform::ReplaceFailure failure = replacement.PrepareInto(stream))
+  if (platform::StepResult failure = replacement.PrepareInto(stream))
     return OpeningStop(name, failure.error.number);
   return std::nullopt;
 }
@@ -51,7 +51,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
   }
   std::string path;
   const platform::NamedFile named = platform::LookUpName(name, platform::NameUse::Write, path);
-  platform::ReplaceFailure failure;
+  platform::StepResult failure;
   switch (named.kind) {
     case platform::NamedFile::Kind::Unreachable:
       return OpeningStop(name, named.error.number);
@@ -73,7 +73,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
         break;
       }
       // Locked, so that two exports written in place into one file do not mix.
-      const platform::LockOutcome opened = platform::OpenLocked(
+      const platform::StepResult opened = platform::OpenLocked(
           path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
       if (Status stop = LockStop(opened, name, messages::TextFileInUse(name.shown))) return stop;
       if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
@@ -118,12 +118,12 @@ Status RunExport(const Request& request, RunConsole& console) {
     text = std::move(utf8);
   }
   const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
-  if (platform::ReplaceFailure failure =
+  if (platform::StepResult failure =
           replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {
     // A name that only the file system's last step refused is a name it cannot open.
-    if (failure.step == platform::ReplaceStep::Name) return OpeningStop(textName, failure.Number());
+    if (failure.step == platform::Step::Name) return OpeningStop(textName, failure.Number());
     // Another program saved the text file meanwhile: its text stays.
-    if (failure.step == platform::ReplaceStep::Moved)
+    if (failure.step == platform::Step::Moved)
       return FatalStop(messages::ErrorWriting(textName.shown),
                        ReasonAbout(textName, failure.error.number));
     return IoStop(failure.Number());

@@ -51,17 +51,10 @@ inline Stop IoStop(int error) {
 // The end of a run whose open under a lock did not succeed: a file that could not be opened is
 // an opening error; one that another run holds ends the run with `inUse`, the message that
 // names it.
-inline Status LockStop(const platform::LockOutcome& outcome, const platform::FileName& name,
+inline Status LockStop(const platform::StepResult& outcome, const platform::FileName& name,
                        std::string inUse) {
-  switch (outcome.failure) {
-    case platform::LockFailure::None:
-      return std::nullopt;
-    case platform::LockFailure::Open:
-      return OpeningStop(name, outcome.error.number);
-    case platform::LockFailure::Lock:
-    case platform::LockFailure::TimedOut:
-      break;
-  }
+  if (!outcome) return std::nullopt;
+  if (outcome.step == platform::Step::Open) return OpeningStop(name, outcome.error.number);
   return FatalStop(std::move(inUse), ReasonAbout(name, outcome.error.number));
 }
 

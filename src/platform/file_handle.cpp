@@ -212,15 +212,15 @@ SysError LockedFile::Close() {
   return error;
 }
 
-LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
-                       std::chrono::milliseconds patience, LockedFile& file) {
+StepResult OpenLocked(const std::string& path, Access access, LockKind kind,
+                      std::chrono::milliseconds patience, LockedFile& file) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   int attempts = 0;
   while (true) {
-    if (SysError error = file.handle.Open(path, access)) return {LockFailure::Open, error};
-    if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
+    if (SysError error = file.handle.Open(path, access)) return {Step::Open, error};
+    if (SysError error = file.handle.Stat(file.info)) return {Step::Open, error};
     if (!S_ISREG(file.info.st_mode))
-      return {LockFailure::Open, {S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL}};
+      return {Step::Open, {S_ISDIR(file.info.st_mode) ? EISDIR : EINVAL}};
     file.targetError = 0;
     file.target = FinalTarget(path, file.targetError);
 
@@ -228,12 +228,12 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
     if (kind == LockKind::Exclusive)
       if (SysError error = file.lock.Take(file.target.empty() ? path : file.target, file.info,
                                           file.handle.Fd(), deadline, timedOut))
-        return {timedOut ? LockFailure::TimedOut : LockFailure::Lock, error};
+        return {timedOut ? Step::TimedOut : Step::Lock, error};
 
     // The lock is taken; the name, and the file it finally stands for, must still lead to the
     // file opened. What the file holds now (a save made while this run waited may have
     // rewritten it in place) is what counts.
-    if (SysError error = file.handle.Stat(file.info)) return {LockFailure::Open, error};
+    if (SysError error = file.handle.Stat(file.info)) return {Step::Open, error};
     struct stat now {};
     if (stat(path.c_str(), &now) == 0 && SameFile(now, file.info)) {
       // A name that is no link is its own final name, just looked up.
@@ -242,10 +242,10 @@ LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
           (stat(file.target.c_str(), &target) == 0 && SameFile(target, file.info)))
         return {};
     }
-    if (++attempts == kMostAttempts) return {LockFailure::Open, {EAGAIN}};
+    if (++attempts == kMostAttempts) return {Step::Open, {EAGAIN}};
     // Replaced (or removed) meanwhile: lock what the name leads to now.
     file.lock.Release();
-    if (SysError error = file.handle.Close()) return {LockFailure::Open, error};
+    if (SysError error = file.handle.Close()) return {Step::Open, error};
   }
 }
 

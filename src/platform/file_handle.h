@@ -109,16 +109,11 @@ struct LockedFile {
   [[nodiscard]] SysError Close();
 };
 
-enum class LockFailure { None, Open, Lock, TimedOut };
+// How an open under a lock ended: opened and locked; not opened (Open); or opened but not
+// locked (Lock, TimedOut), the file being another run's, refused at once or still held when the
+// patience ran out.
 
-// How an open under a lock ended: opened and locked; not opened; or opened but not locked, the
-// file being another run's (refused at once, or still held when the patience ran out).
-struct LockOutcome {
-  LockFailure failure = LockFailure::None;
-  SysError error;
-};
-
-[[nodiscard]] LockOutcome OpenLocked(const std::string& path, Access access, LockKind kind,
-                                     std::chrono::milliseconds patience, LockedFile& file);
+[[nodiscard]] StepResult OpenLocked(const std::string& path, Access access, LockKind kind,
+                                    std::chrono::milliseconds patience, LockedFile& file);
 
 }  // namespace dravlo::platform

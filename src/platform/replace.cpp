@@ -31,10 +31,10 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-ReplaceFailure Failed(ReplaceStep step, int error) {
+StepResult Failed(Step step, int error) {
   return {step, {error}};
 }
-ReplaceFailure Failed(ReplaceStep step, SysError error) {
+StepResult Failed(Step step, SysError error) {
   return {step, error};
 }
 
@@ -105,9 +105,9 @@ mode_t NewFileMode() {
 
 // A rename into place that failed: the file system may have refused the new name (too long, a
 // character it cannot hold).
-ReplaceFailure RenameFailed(SysError error) {
+StepResult RenameFailed(SysError error) {
   const bool name = error.number == ENAMETOOLONG || error.number == EINVAL;
-  return Failed(name ? ReplaceStep::Name : ReplaceStep::Write, error);
+  return Failed(name ? Step::Name : Step::Write, error);
 }
 
 // Whether the file system or the kernel cannot exchange two names.
@@ -117,11 +117,11 @@ bool CannotExchange(int error) {
 
 }  // namespace
 
-ReplaceFailure Replacement::OpenDirectory(const std::string& target) {
+StepResult Replacement::OpenDirectory(const std::string& target) {
   base_ = BaseOf(target);
-  if (base_.empty()) return Failed(ReplaceStep::Create, EISDIR);
+  if (base_.empty()) return Failed(Step::Create, EISDIR);
   if (SysError error = directory_.OpenDirectory(DirectoryOf(target)))
-    return Failed(ReplaceStep::Create, error);
+    return Failed(Step::Create, error);
   return {};
 }
 
@@ -145,26 +145,25 @@ bool Replacement::NameLeadsToOld() const {
          SameFile(named, oldInfo_);
 }
 
-ReplaceFailure Replacement::KeepOldBytes() {
+StepResult Replacement::KeepOldBytes() {
   mode_ = ReplaceMode::InPlace;
   if (static_cast<std::uint64_t>(oldInfo_.st_size) > kLargestKeptFile)
-    return Failed(ReplaceStep::Create, EFBIG);
+    return Failed(Step::Create, EFBIG);
   previous_.resize(static_cast<std::size_t>(oldInfo_.st_size));
-  if (SysError error = old_->ReadExactly(previous_, 0)) return Failed(ReplaceStep::Create, error);
+  if (SysError error = old_->ReadExactly(previous_, 0)) return Failed(Step::Create, error);
   return {};
 }
 
-ReplaceFailure Replacement::PrepareOver(const LockedFile& old) {
+StepResult Replacement::PrepareOver(const LockedFile& old) {
   old_ = &old.handle;
   oldInfo_ = old.info;
   // A symbolic link whose target is not known is not replaced by a file of its own.
-  if (old.target.empty()) return Failed(ReplaceStep::Moved, old.targetError);
-  if (ReplaceFailure failure = OpenDirectory(old.target)) return failure;
-  if (!NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
+  if (old.target.empty()) return Failed(Step::Moved, old.targetError);
+  if (StepResult failure = OpenDirectory(old.target)) return failure;
+  if (!NameLeadsToOld()) return Failed(Step::Moved, 0);
 
   if (oldInfo_.st_nlink > 1) return KeepOldBytes();
-  if (SysError error = temporary_.Create(directory_.Fd()))
-    return Failed(ReplaceStep::Create, error);
+  if (SysError error = temporary_.Create(directory_.Fd())) return Failed(Step::Create, error);
   if (!CarryIdentity()) {
     temporary_.Discard();
     return KeepOldBytes();
@@ -172,62 +171,59 @@ ReplaceFailure Replacement::PrepareOver(const LockedFile& old) {
   return {};
 }
 
-ReplaceFailure Replacement::PrepareNew(const std::string& path) {
-  if (ReplaceFailure failure = OpenDirectory(path)) return failure;
-  if (SysError error = temporary_.Create(directory_.Fd()))
-    return Failed(ReplaceStep::Create, error);
+StepResult Replacement::PrepareNew(const std::string& path) {
+  if (StepResult failure = OpenDirectory(path)) return failure;
+  if (SysError error = temporary_.Create(directory_.Fd())) return Failed(Step::Create, error);
   if (fchmod(temporary_.File().Fd(), NewFileMode()) != 0) {
     const int error = errno;
     temporary_.Discard();
-    return Failed(ReplaceStep::Create, error);
+    return Failed(Step::Create, error);
   }
   return {};
 }
 
-ReplaceFailure Replacement::PrepareInto(int fd) {
+StepResult Replacement::PrepareInto(int fd) {
   mode_ = ReplaceMode::Direct;
   // A standard stream that was closed when the run started cannot take the text.
-  if (const int error = AccessError(fd, false); error != 0)
-    return Failed(ReplaceStep::Create, error);
-  if (SysError error = direct_.Duplicate(fd)) return Failed(ReplaceStep::Create, error);
+  if (const int error = AccessError(fd, false); error != 0) return Failed(Step::Create, error);
+  if (SysError error = direct_.Duplicate(fd)) return Failed(Step::Create, error);
   return {};
 }
 
-ReplaceFailure Replacement::PrepareDirect(const std::string& path) {
+StepResult Replacement::PrepareDirect(const std::string& path) {
   mode_ = ReplaceMode::Direct;
-  if (SysError error = direct_.OpenForWriting(path)) return Failed(ReplaceStep::Create, error);
+  if (SysError error = direct_.OpenForWriting(path)) return Failed(Step::Create, error);
   return {};
 }
 
-ReplaceFailure Replacement::WriteAndCheck(const FileHandle& file,
-                                          std::span<const std::uint8_t> data) const {
+StepResult Replacement::WriteAndCheck(const FileHandle& file,
+                                      std::span<const std::uint8_t> data) const {
   if (mode_ == ReplaceMode::InPlace && content_ == Content::Text) {
     // The Ctrl-Z ends the new text for a reader until the old tail after it is cut, with it.
     std::vector<std::uint8_t> marked(data.begin(), data.end());
     marked.push_back(kCtrlZ);
-    if (SysError error = file.WriteAt(marked, 0)) return Failed(ReplaceStep::Write, error);
+    if (SysError error = file.WriteAt(marked, 0)) return Failed(Step::Write, error);
   } else if (SysError error = file.WriteAt(data, 0)) {
-    return Failed(ReplaceStep::Write, error);
+    return Failed(Step::Write, error);
   }
   // In place, an old file longer than the new bytes is cut to their length.
   if (mode_ == ReplaceMode::InPlace)
-    if (SysError error = file.Truncate(data.size())) return Failed(ReplaceStep::Write, error);
-  if (SysError error = file.Sync()) return Failed(ReplaceStep::Write, error);
+    if (SysError error = file.Truncate(data.size())) return Failed(Step::Write, error);
+  if (SysError error = file.Sync()) return Failed(Step::Write, error);
   // Read back what now stands in the file: its size, then every byte.
   struct stat written {};
-  if (SysError error = file.Stat(written)) return Failed(ReplaceStep::Write, error);
-  if (static_cast<std::uint64_t>(written.st_size) != data.size())
-    return Failed(ReplaceStep::Verify, 0);
+  if (SysError error = file.Stat(written)) return Failed(Step::Write, error);
+  if (static_cast<std::uint64_t>(written.st_size) != data.size()) return Failed(Step::Verify, 0);
   std::vector<std::uint8_t> back(data.size());
-  if (SysError error = file.ReadExactly(back, 0)) return Failed(ReplaceStep::Write, error);
+  if (SysError error = file.ReadExactly(back, 0)) return Failed(Step::Write, error);
   if (!std::equal(back.begin(), back.end(), data.begin(), data.end()))
-    return Failed(ReplaceStep::Verify, 0);
+    return Failed(Step::Verify, 0);
   return {};
 }
 
 // From "written" to "removed": the temporary file takes the old file's place, if the name still
 // leads to it.
-ReplaceFailure Replacement::PutInPlace() {
+StepResult Replacement::PutInPlace() {
   if (old_ == nullptr) {
     // A new file: nothing was there to be kept.
     if (SysError error = temporary_.RenameOver(base_)) return RenameFailed(error);
@@ -235,10 +231,10 @@ ReplaceFailure Replacement::PutInPlace() {
   }
   SignalsHeld held;
   if (SysError error = temporary_.ExchangeWith(base_)) {
-    if (!CannotExchange(error.number)) return Failed(ReplaceStep::Write, error);
+    if (!CannotExchange(error.number)) return Failed(Step::Write, error);
     // Two steps where the file system cannot exchange: a save by another program between them
     // is lost.
-    if (!NameLeadsToOld()) return Failed(ReplaceStep::Moved, 0);
+    if (!NameLeadsToOld()) return Failed(Step::Moved, 0);
     if (SysError renamed = temporary_.RenameOver(base_)) return RenameFailed(renamed);
     return {};
   }
@@ -253,33 +249,33 @@ ReplaceFailure Replacement::PutInPlace() {
       // Neither file can be removed now: the name holds the new file, the temporary name the
       // other program's.
       temporary_.Release();
-      return Failed(ReplaceStep::Moved, error);
+      return Failed(Step::Moved, error);
     }
-    return Failed(ReplaceStep::Moved, 0);
+    return Failed(Step::Moved, 0);
   }
   RemoveOrEmpty(directory_.Fd(), temporary_.Name().c_str());  // the old file, now unnamed
   temporary_.Release();
   return {};
 }
 
-ReplaceFailure Replacement::FinishByRename(std::span<const std::uint8_t> data) {
-  if (ReplaceFailure failure = WriteAndCheck(temporary_.File(), data)) return failure;
-  if (SysError error = temporary_.Close()) return Failed(ReplaceStep::Write, error);
-  if (ReplaceFailure failure = PutInPlace()) return failure;
+StepResult Replacement::FinishByRename(std::span<const std::uint8_t> data) {
+  if (StepResult failure = WriteAndCheck(temporary_.File(), data)) return failure;
+  if (SysError error = temporary_.Close()) return Failed(Step::Write, error);
+  if (StepResult failure = PutInPlace()) return failure;
   if (durability_ == RenameDurability::Unsynced) return {};
   if (SysError error = directory_.Sync()) {
     // These only say that this file system cannot sync a directory.
     if (error.number != EINVAL && error.number != ENOTSUP && error.number != EOPNOTSUPP)
-      return Failed(ReplaceStep::SyncDirectory, error);
+      return Failed(Step::SyncDirectory, error);
   }
   return {};
 }
 
-ReplaceFailure Replacement::FinishInPlace(std::span<const std::uint8_t> data) {
+StepResult Replacement::FinishInPlace(std::span<const std::uint8_t> data) {
   // No signal may end the run between the first byte written and the last one proven, nor
   // while the old bytes go back: it waits until the file is whole, old or new.
   SignalsHeld held;
-  const ReplaceFailure failure = WriteAndCheck(*old_, data);
+  const StepResult failure = WriteAndCheck(*old_, data);
   if (!failure) return {};
   // Best effort: the old bytes back where the new ones did not arrive whole.
   (void)old_->WriteAt(previous_, 0);
@@ -288,16 +284,16 @@ ReplaceFailure Replacement::FinishInPlace(std::span<const std::uint8_t> data) {
   return failure;
 }
 
-ReplaceFailure Replacement::FinishDirect(std::span<const std::uint8_t> data) {
-  if (SysError error = direct_.Write(data)) return Failed(ReplaceStep::Write, error);
-  if (SysError error = direct_.Close()) return Failed(ReplaceStep::Write, error);
+StepResult Replacement::FinishDirect(std::span<const std::uint8_t> data) {
+  if (SysError error = direct_.Write(data)) return Failed(Step::Write, error);
+  if (SysError error = direct_.Close()) return Failed(Step::Write, error);
   return {};
 }
 
-ReplaceFailure Replacement::Finish(std::span<const std::uint8_t> data) {
+StepResult Replacement::Finish(std::span<const std::uint8_t> data) {
   switch (mode_) {
     case ReplaceMode::Rename: {
-      ReplaceFailure failure = FinishByRename(data);
+      StepResult failure = FinishByRename(data);
       temporary_.Discard();  // nothing once in place; a failed attempt leaves nothing behind
       return failure;
     }

@@ -35,7 +35,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,26 +45,6 @@
 #include "platform/temporary_file.h"
 
 namespace dravlo::platform {
-
-enum class ReplaceStep {
-  None,
-  Create,         // the temporary file (or the direct file) could not be made
-  Write,          // writing, syncing or reading back failed
-  Name,           // the file system refused the new file's name (too long, a character it
-                  // cannot hold) when it was renamed into place
-  Verify,         // the bytes read back are not the bytes written
-  Moved,          // the name no longer leads to the file that was opened
-  SyncDirectory,  // in place, but the directory could not be synced: the rename may be lost
-};
-
-struct ReplaceFailure {
-  ReplaceStep step = ReplaceStep::None;
-  SysError error;
-
-  explicit operator bool() const { return step != ReplaceStep::None; }
-  // The errno to report: the step's own, or EIO for bytes that did not read back as written.
-  int Number() const { return error ? error.number : EIO; }
-};
 
 enum class ReplaceMode { Rename, InPlace, Direct };
 
@@ -86,30 +65,30 @@ class Replacement {
   // Over the existing regular file `old`, opened for reading and writing, whose identity and
   // final name come from its open. The name must still lead to it when the new file takes its
   // place.
-  [[nodiscard]] ReplaceFailure PrepareOver(const LockedFile& old);
+  [[nodiscard]] StepResult PrepareOver(const LockedFile& old);
   // A new file under `path`, with the permission bits a new file gets.
-  [[nodiscard]] ReplaceFailure PrepareNew(const std::string& path);
+  [[nodiscard]] StepResult PrepareNew(const std::string& path);
   // Straight into `path`, which is no regular file.
-  [[nodiscard]] ReplaceFailure PrepareDirect(const std::string& path);
+  [[nodiscard]] StepResult PrepareDirect(const std::string& path);
   // Straight into the open descriptor `fd` (standard output given as the file), at its own
   // position.
-  [[nodiscard]] ReplaceFailure PrepareInto(int fd);
+  [[nodiscard]] StepResult PrepareInto(int fd);
 
   // Puts `data` in place.
-  [[nodiscard]] ReplaceFailure Finish(std::span<const std::uint8_t> data);
+  [[nodiscard]] StepResult Finish(std::span<const std::uint8_t> data);
 
   ReplaceMode Mode() const { return mode_; }
 
  private:
-  ReplaceFailure OpenDirectory(const std::string& target);
-  ReplaceFailure KeepOldBytes();
+  StepResult OpenDirectory(const std::string& target);
+  StepResult KeepOldBytes();
   bool NameLeadsToOld() const;
   bool CarryIdentity();
-  ReplaceFailure WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
-  ReplaceFailure PutInPlace();
-  ReplaceFailure FinishByRename(std::span<const std::uint8_t> data);
-  ReplaceFailure FinishInPlace(std::span<const std::uint8_t> data);
-  ReplaceFailure FinishDirect(std::span<const std::uint8_t> data);
+  StepResult WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
+  StepResult PutInPlace();
+  StepResult FinishByRename(std::span<const std::uint8_t> data);
+  StepResult FinishInPlace(std::span<const std::uint8_t> data);
+  StepResult FinishDirect(std::span<const std::uint8_t> data);
 
   RenameDurability durability_;
   Content content_;

@@ -54,8 +54,7 @@ class ReplaceTest : public ::testing::Test {
   // Opens `path` as the runs do, waiting up to a second for the lock.
   static bool Opened(const std::string& path, platform::Access access, platform::LockKind kind,
                      platform::LockedFile& file) {
-    return platform::OpenLocked(path, access, kind, 1s, file).failure ==
-           platform::LockFailure::None;
+    return platform::OpenLocked(path, access, kind, 1s, file).step == platform::Step::None;
   }
   static struct stat StatOf(const std::string& path) {
     struct stat info {};
@@ -137,11 +136,11 @@ TEST_F(ReplaceTest, AWriteInPlaceThatFailsPutsTheOldBytesBack) {
   const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
   rlimit limit{1024, saved.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const platform::ReplaceFailure failure = replacement.Finish(BytesOfText(longer));
+  const platform::StepResult failure = replacement.Finish(BytesOfText(longer));
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previousHandler);
 
-  EXPECT_EQ(failure.step, platform::ReplaceStep::Write);
+  EXPECT_EQ(failure.step, platform::Step::Write);
   EXPECT_EQ(failure.error.number, EFBIG);
   EXPECT_EQ(ReadFileBytes(Path("B.TXT")), oldText);
 }
@@ -157,7 +156,7 @@ TEST_F(ReplaceTest, ANameThatNoLongerLeadsToTheLockedFileIsNotRenamedOver) {
   WriteFileBytes(Path("other"), "theirs");
   fs::rename(Path("other"), Path("CORVANE.CFG"));
 
-  EXPECT_EQ(replacement.Finish(BytesOfText("mine")).step, platform::ReplaceStep::Moved);
+  EXPECT_EQ(replacement.Finish(BytesOfText("mine")).step, platform::Step::Moved);
   EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "theirs");
   ASSERT_FALSE(old.Close());
   EXPECT_EQ(Names(), std::vector<std::string>{"CORVANE.CFG"});
@@ -171,8 +170,8 @@ TEST_F(ReplaceTest, ALinkWhoseTargetIsUnknownIsNotReplaced) {
   platform::Replacement replacement;
   old.target.clear();  // as when the link could not be resolved
   old.targetError = ENAMETOOLONG;
-  const platform::ReplaceFailure failure = replacement.PrepareOver(old);
-  EXPECT_EQ(failure.step, platform::ReplaceStep::Moved);
+  const platform::StepResult failure = replacement.PrepareOver(old);
+  EXPECT_EQ(failure.step, platform::Step::Moved);
   EXPECT_EQ(failure.error.number, ENAMETOOLONG);
   EXPECT_EQ(ReadFileBytes(Path("CORVANE.CFG")), "old");
 }
@@ -190,8 +189,8 @@ TEST_F(ReplaceTest, ANewFileGetsTheModeANewFileGets) {
 
 TEST_F(ReplaceTest, ANewFileInAMissingDirectoryCannotBeCreated) {
   platform::Replacement replacement;
-  platform::ReplaceFailure failure = replacement.PrepareNew(Path("NONE/CORVANE.CFG"));
-  EXPECT_EQ(failure.step, platform::ReplaceStep::Create);
+  platform::StepResult failure = replacement.PrepareNew(Path("NONE/CORVANE.CFG"));
+  EXPECT_EQ(failure.step, platform::Step::Create);
   EXPECT_EQ(failure.error.number, ENOENT);
 }
 
@@ -204,8 +203,8 @@ TEST_F(ReplaceTest, AWritersLockHeldElsewhereTimesOutAndAReadersLockIsNoLock) {
     platform::LockedFile writer;
     EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
                                    platform::LockKind::Exclusive, 0ms, writer)
-                  .failure,
-              platform::LockFailure::None);
+                  .step,
+              platform::Step::None);
     EXPECT_EQ(Names(), (std::vector<std::string>{".CORVANE.CFG.dravlo-lock", "CORVANE.CFG"}));
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"CORVANE.CFG"}) << "the lock file was left";
@@ -217,13 +216,13 @@ TEST_F(ReplaceTest, AWritersLockHeldElsewhereTimesOutAndAReadersLockIsNoLock) {
   platform::LockedFile file;
   EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadOnly,
                                  platform::LockKind::None, 0ms, file)
-                .failure,
-            platform::LockFailure::None);
+                .step,
+            platform::Step::None);
   platform::LockedFile waiter;
   EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
                                  platform::LockKind::Exclusive, 50ms, waiter)
-                .failure,
-            platform::LockFailure::TimedOut);
+                .step,
+            platform::Step::TimedOut);
   close(holder);
 }
 
@@ -237,8 +236,8 @@ TEST_F(ReplaceTest, TheLockFileOpensOnlyForTheClassesThatMayWriteTheFile) {
     platform::LockedFile writer;
     ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
                                    platform::LockKind::Exclusive, 0ms, writer)
-                  .failure,
-              platform::LockFailure::None);
+                  .step,
+              platform::Step::None);
     EXPECT_EQ(StatOf(Path(".CORVANE.CFG.dravlo-lock")).st_mode & 07777, lock);
   }
   umask(oldMask);
@@ -249,11 +248,11 @@ TEST_F(ReplaceTest, AWaiterThatWakesAfterARenameLocksTheNewFile) {
   platform::LockedFile holder;
   ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
                                  platform::LockKind::Exclusive, 0ms, holder)
-                .failure,
-            platform::LockFailure::None);
+                .step,
+            platform::Step::None);
 
   platform::LockedFile waiter;
-  platform::LockOutcome outcome;
+  platform::StepResult outcome;
   std::thread waiting([&] {
     outcome = platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
                                    platform::LockKind::Exclusive, 10s, waiter);
@@ -264,7 +263,7 @@ TEST_F(ReplaceTest, AWaiterThatWakesAfterARenameLocksTheNewFile) {
   (void)holder.Close();
   waiting.join();
 
-  ASSERT_EQ(outcome.failure, platform::LockFailure::None);
+  ASSERT_EQ(outcome.step, platform::Step::None);
   EXPECT_EQ(waiter.info.st_ino, StatOf(Path("CORVANE.CFG")).st_ino);
   char content[16] = {};
   EXPECT_EQ(pread(waiter.handle.Fd(), content, sizeof content, 0), 6);
