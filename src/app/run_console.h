@@ -65,8 +65,10 @@ class RunConsole {
   platform::Console& Lines() { return console_; }
   bool Quiet() const { return quiet_; }
 
-  // The errno of the console's (or the warnings') write that failed; 0 while none has.
-  int Failure() const { return console_.Failure() != 0 ? console_.Failure() : warnings_.Failure(); }
+  // The errno of the console's write that failed; 0 while none has. Warnings that standard
+  // error cannot take are lost, but they stop nothing: a run saves and ends as it would have
+  // without them.
+  int Failure() const { return console_.Failure(); }
   // The file a run has saved (as typed), so that a console failing after it can say so.
   void Saved(std::string_view typedName) { saved_ = typedName; }
   const std::string& SavedName() const { return saved_; }

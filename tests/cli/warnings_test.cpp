@@ -182,5 +182,35 @@ TEST_F(WarningsTest, TheExportNamesALineItCannotTakeBackAndTheImportTheTextAfter
   EXPECT_EQ(Listing(), std::vector<std::string>{"CORVANE.CFG"});
 }
 
+// Warnings are advice: a standard error that cannot take them (closed, as cron jobs and daemons
+// may start a program) leaves the run as it was before there were warnings, whether they fail at
+// the end or, for a text that warns on every line, in the middle of the import.
+TEST_F(WarningsTest, WarningsThatCannotBeWrittenChangeNoExitCodeAndNoFile) {
+  RunOptions closedErrors;
+  closedErrors.closedDescriptors = {2};
+  for (int lines : {1, 2000}) {
+    SCOPED_TRACE(std::to_string(lines) + " warned lines");
+    WriteFile("CORVANE.CFG", BytesOf(ConfigBuilder().Byte(kCMenus, 7).Build()));
+    std::string text;
+    for (int line = 0; line < lines; ++line) text += "C_Menus 300\r\n";
+    WriteFile("CONFIG.TXT", text);
+    const RunResult result = Run({"I"}, closedErrors);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, BannerBytes() + kReading + kImporting + Counters(lines) +
+                                 kCounterWiped + kWriting + "\r\n");
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == BytesOf(ConfigBuilder().Byte(kCMenus, 44).Build()))
+        << "the configuration was not saved";
+  }
+
+  // The export's warnings the same: a text with a Ctrl-Z in a dial prefix.
+  const std::string configuration = BytesOf(ConfigBuilder().Text(2399, "AT\x1A").Build());
+  WriteFile("CORVANE.CFG", configuration);
+  std::filesystem::remove(PathOf("CONFIG.TXT"));
+  const RunResult result = Run({"E"}, closedErrors);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, BannerBytes() + kReading + kExporting + "\r\n");
+  EXPECT_EQ(LinesOf(ReadFile("CONFIG.TXT"))[197], "DialPrefix__1        AT\x1A");
+}
+
 }  // namespace
 }  // namespace dravlo::testing
