@@ -2,8 +2,12 @@
 #include "cli/cli_harness.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +61,11 @@ void CliTest::SetUp() {
 
 void CliTest::TearDown() {
   std::error_code ignored;
+  if (mounted_) {
+    // Marks that would keep the files on the image do not matter: it goes with the mount.
+    umount2(directory_.c_str(), MNT_DETACH);
+    mounted_ = false;
+  }
   // Give back write permission that a test took away, so the tree can be removed.
   for (auto& entry : std::filesystem::recursive_directory_iterator(directory_, ignored))
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
@@ -179,6 +188,63 @@ std::vector<RunResult> CliTest::RunTogether(const std::vector<std::vector<std::s
   }
   std::filesystem::remove_all(scratch);
   return results;
+}
+
+namespace {
+
+// Whether a file in `directory` can be given the nodump flag.
+bool KeepsInodeFlags(const std::filesystem::path& directory) {
+  const std::filesystem::path probe = directory / ".flags-probe";
+  const int fd = open(probe.c_str(), O_RDONLY | O_CREAT, 0600);
+  int flags = 0;
+  bool kept = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags |= FS_NODUMP_FL;
+  kept = kept && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) close(fd);
+  unlink(probe.c_str());
+  return kept;
+}
+
+std::string SystemTool(const std::string& name) {
+  std::string path = ToolPath(name);
+  for (const char* directory : {"/usr/sbin/", "/sbin/"})
+    if (path.empty() && access((directory + name).c_str(), X_OK) == 0) path = directory + name;
+  return path;
+}
+
+}  // namespace
+
+std::string CliTest::UseFileSystemWithInodeFlags() {
+  if (KeepsInodeFlags(directory_)) return {};
+  if (geteuid() != 0)
+    return "needs root to mount an ext4 image: this file system keeps no inode flags";
+  const std::string mkfs = SystemTool("mkfs.ext4");
+  const std::string mount = SystemTool("mount");
+  if (mkfs.empty() || mount.empty())
+    return "needs mkfs.ext4 (e2fsprogs) and mount: this file system keeps no inode flags";
+  // The files the test has made so far, to be put on the image.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_))
+    if (entry.is_regular_file())
+      files.emplace_back(entry.path().filename().string(), ReadFileBytes(entry.path().string()));
+  std::string image = (std::filesystem::temp_directory_path() / "dravlo-ext4-XXXXXX").string();
+  const int fd = mkstemp(image.data());
+  if (fd < 0 || ftruncate(fd, 16 << 20) != 0) return "no room for an ext4 image";
+  close(fd);
+  const bool made =
+      std::system(("'" + mkfs + "' -q -F '" + image + "' >/dev/null 2>&1").c_str()) == 0 &&
+      unshare(CLONE_NEWNS) == 0 &&
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+      std::system(
+          ("'" + mount + "' -o loop '" + image + "' '" + directory_.string() + "' >/dev/null 2>&1")
+              .c_str()) == 0;
+  unlink(image.c_str());
+  if (!made) return "no ext4 image could be mounted (a loop device is needed)";
+  mounted_ = true;
+  rmdir((directory_ / "lost+found").c_str());
+  chmod(directory_.c_str(), 0700);
+  for (const auto& [name, bytes] : files) WriteFileBytes((directory_ / name).string(), bytes);
+  return KeepsInodeFlags(directory_) ? "" : "the ext4 image keeps no inode flags either";
 }
 
 std::string ToolPath(const std::string& name) {

@@ -79,7 +79,14 @@ class CliTest : public ::testing::Test {
   // The names in the directory, sorted.
   std::vector<std::string> Listing() const;
 
+  // Puts the test's directory, with the files it holds, on a file system that keeps inode flags
+  // (chattr's marks): as it is when its own does, else on an ext4 image mounted there for this
+  // test's process and its children alone (needs root, mkfs.ext4, mount and a loop device).
+  // Empty, or why it could not be done.
+  std::string UseFileSystemWithInodeFlags();
+
   std::filesystem::path directory_;
+  bool mounted_ = false;
 
  private:
   struct Started {

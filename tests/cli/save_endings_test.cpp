@@ -149,6 +149,7 @@ TEST_F(SaveEndingsTest, ATemporaryFileThatCanBeNeitherRenamedNorRemovedIsEmptied
   if (geteuid() != 0) GTEST_SKIP() << "marking a directory append-only needs root";
   const std::string chattr = ToolPath("chattr");
   if (chattr.empty()) GTEST_SKIP() << "chattr (e2fsprogs) is missing";
+  if (const std::string why = UseFileSystemWithInodeFlags(); !why.empty()) GTEST_SKIP() << why;
   fs::create_directory(PathOf("SUB"));
   WriteFile("SUB/CORVANE.CFG", old_);
   const std::string sub = PathOf("SUB").string();

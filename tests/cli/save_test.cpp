@@ -254,6 +254,7 @@ TEST_F(SaveTest, InodeFlagsAndSpecialModeBitsStayThroughBothWaysOfSaving) {
   fs::remove(PathOf("LINK.CFG"));
 
   // nodump and noatime (chattr +d +A), for the configuration and the export's text file.
+  if (const std::string why = UseFileSystemWithInodeFlags(); !why.empty()) GTEST_SKIP() << why;
   WriteFile("CORVANE.CFG", old_);
   const int fd = open(PathOf("CORVANE.CFG").c_str(), O_RDONLY);
   int flags = 0;
