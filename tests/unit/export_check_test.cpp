@@ -145,25 +145,28 @@ TEST(ExportCheck, ReportsWhatEachLineImportedAloneReports) {
   EXPECT_TRUE(ExportWarnings(sample).empty());
 
   // Bytes made arbitrary in the settings: long length bytes, line ends, Ctrl-Z, blanks, ...
+  // The second half without line ends and Ctrl-Z (tabs in their place).
   std::mt19937 random(7);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 80; ++round) {
     config::ConfigRecord record = sample;
-    const int changes = 1 + round * 25;
+    const int changes = 1 + (round % 40) * 25;
     for (int i = 0; i < changes; ++i) {
       const auto at = 226 + random() % (config::kConfigSize - 226);
       const unsigned pick = random() % 8;
-      record.SetByte(at, pick == 0   ? 0x1A
-                         : pick == 1 ? '\r'
-                         : pick == 2 ? ' '
-                         : pick <= 4 ? '_'  // comes back as a blank from an underscored text
-                         : pick == 5 ? 255  // a length byte that reads into the next fields
-                                     : static_cast<std::uint8_t>(random()));
+      auto byte = static_cast<std::uint8_t>(pick == 0   ? 0x1A
+                                            : pick == 1 ? '\r'
+                                            : pick == 2 ? ' '
+                                            : pick <= 4 ? '_'  // a blank from an underscored text
+                                            : pick == 5 ? 255  // a length reading past its field
+                                                        : random());
+      if (round >= 40 && (byte == 0x1A || byte == '\r' || byte == '\n')) byte = '\t';
+      record.SetByte(at, byte);
     }
     SCOPED_TRACE("round " + std::to_string(round));
     const std::vector<ExportWarning> expected = LineByLine(record);
     const std::vector<ExportWarning> found = ExportWarnings(record);
     ASSERT_EQ(Shown(found), Shown(expected));
-    if (round == 39) {
+    if (round == 39 || round == 79) {
       EXPECT_GT(found.size(), 20u);
     }
   }
