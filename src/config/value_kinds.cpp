@@ -174,9 +174,10 @@ void WriteFlag(const ConfigRecord& record, std::size_t at, const Field&, Place, 
 }
 
 bool ReadFlag(ConfigRecord& record, std::size_t at, const Field&, Place, std::string_view word) {
-  const std::uint8_t value = text::FlagValue(word);
+  // Only a word of four letters can be TRUE, only one of five FALSE.
+  const std::uint8_t value = word.size() == 4 ? text::FlagValue(word) : 0;
   record.SetByte(at, value);
-  return value == 1 || EqualIgnoringCase(word, "FALSE");
+  return value == 1 || (word.size() == 5 && EqualIgnoringCase(word, "FALSE"));
 }
 
 bool SameFlag(std::string_view given, std::string_view written, const Field&, Place) {

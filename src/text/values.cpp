@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text/values.h"
 
+#include <cstring>
+
 #include "text/strings.h"
 
 namespace dravlo::text {
@@ -68,8 +70,12 @@ void AppendUnderscoreText(std::string_view stored, std::string& out) {
 }
 
 void UnderscoreValueInPlace(std::span<char> text) {
-  for (char& c : text)
-    if (c == '_') c = kBlank;
+  char* const end = text.data() + text.size();
+  for (char* at = text.data(); at != end;) {
+    at = static_cast<char*>(std::memchr(at, '_', static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return;
+    *at++ = kBlank;
+  }
 }
 
 std::string HexText(std::uint32_t value, int count) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/eight_bytes.h"
@@ -149,13 +150,19 @@ int LookupKeyword(std::string_view upperWord) {
 }
 
 int LookupWord(std::string_view word, int likely) {
+  const KeywordIndexTable& table = Table();
+  const bool hinted = likely >= 1 && likely <= kKeywordCount;
+  const auto at = static_cast<std::size_t>(hinted ? likely : 0);
+  // An exported text spells its keywords as the table does: the likely one is compared as it
+  // stands first, which is the same test as the keys' whenever it matches.
+  if (hinted && table.inSlots[at]) {
+    const std::string_view name = kKeywordNames[at - 1];
+    if (word.size() == name.size() && std::memcmp(word.data(), name.data(), name.size()) == 0)
+      return likely;
+  }
   Key key;
   if (!Key::Make(word, true, key)) return kNoKeyword;
-  const KeywordIndexTable& table = Table();
-  if (likely >= 1 && likely <= kKeywordCount) {
-    const auto at = static_cast<std::size_t>(likely);
-    if (table.inSlots[at] && table.keys[at] == key) return likely;
-  }
+  if (hinted && table.inSlots[at] && table.keys[at] == key) return likely;
   return table.Find(key);
 }
 
