@@ -4,8 +4,9 @@
 # Fails when ctest's output lists a skipped test whose reason (the message it skipped with, from
 # the build's Testing/Temporary/LastTest.log) contains no allowed REASON. A test skips itself
 # when a tool or root is missing, which tells a user's own machine what it lacks; CI has every
-# tool and root, so there a skip means a test that silently stopped trying something. The
-# allowed reasons are those that a build cannot help: --dynamic-binary allows the tests whose
+# tool, so there a skip for a tool means a test that silently stopped trying something. The
+# machine's own limits are listed below the check; the allowed reasons are those that a build
+# cannot help: --dynamic-binary allows the tests whose
 # faults strace places by counting system calls, which a dynamic binary's loader would shift.
 set -euo pipefail
 output="$1"
@@ -38,7 +39,18 @@ reason_of() {
   ' "$log"
 }
 
+# What this machine itself cannot do is no missing tool: a runner that is not root, a kernel that
+# gives no loop device, a file system without attributes or flags, tracing that is not permitted.
+# Those skips are allowed and listed; a skip for a tool that CI installs still fails.
+machine_limits=("this file system" "the ext4 image keeps no" "no ext4 image could be mounted"
+                "a file system without the immutable mark")
+[ "$(id -u)" -ne 0 ] && machine_limits+=("needs root")
+if ! strace -f -o /dev/null true >/dev/null 2>&1; then
+  machine_limits+=("may not trace here" "strace cannot inject faults into this binary here")
+fi
+
 unexpected=()
+limited=()
 while IFS= read -r test; do
   [ -n "$test" ] || continue
   reason="$(reason_of "$test")"
@@ -49,9 +61,22 @@ while IFS= read -r test; do
       break
     fi
   done
-  [ "$ok" = yes ] || unexpected+=("$test (${reason:-no reason found})")
+  if [ "$ok" = no ] && [ -n "$reason" ]; then
+    for text in "${machine_limits[@]}"; do
+      if [[ "$reason" == *"$text"* ]]; then
+        ok=limited
+        limited+=("$test ($reason)")
+        break
+      fi
+    done
+  fi
+  if [ "$ok" = no ]; then unexpected+=("$test (${reason:-no reason found})"); fi
 done < <(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$output")
 
+if [ ${#limited[@]} -gt 0 ]; then
+  echo "skipped for what this machine cannot do (not for a missing tool):"
+  printf '  %s\n' "${limited[@]}"
+fi
 if [ ${#unexpected[@]} -gt 0 ]; then
   echo "skipped in CI, where every tool the tests use is installed and the tests run as root:" >&2
   printf '  %s\n' "${unexpected[@]}" >&2
