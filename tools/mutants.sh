@@ -102,8 +102,12 @@ if [ "$filter" = "--check" ]; then
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/dravlo-mutants-XXXXXX")
-trap 'rm -rf "$scratch"' EXIT INT TERM
+# The sources as they were at the start, so that edits made to the work tree meanwhile change
+# nothing of the run.
+pristine=$(mktemp -d "${TMPDIR:-/tmp}/dravlo-pristine-XXXXXX")
+trap 'rm -rf "$scratch" "$pristine"' EXIT INT TERM
 (cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$scratch")
+(cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$pristine")
 
 echo "Building the unchanged copy in $scratch ..."
 cmake --preset default -S "$scratch" -DDRAVLO_BENCHMARKS=OFF >"$scratch/configure.log" 2>&1
@@ -121,9 +125,9 @@ mutants | grep -v '^#' | while IFS= read -r entry; do
   description=${rest#* :: }
   case $description in *"$filter"*) ;; *) continue ;; esac
 
-  cp "$here/$file" "$scratch/$file"
+  cp "$pristine/$file" "$scratch/$file"
   sed -i "$expression" "$scratch/$file"
-  if cmp -s "$here/$file" "$scratch/$file"; then
+  if cmp -s "$pristine/$file" "$scratch/$file"; then
     echo "DID NOT APPLY  $description"
     echo x >>"$scratch/survivors"
   elif ! cmake --build "$scratch/build/default" -j "$jobs" >"$scratch/mutant.log" 2>&1; then
@@ -142,7 +146,7 @@ mutants | grep -v '^#' | while IFS= read -r entry; do
     echo "caught         $description  ($(echo "$failing" | head -n 3 | paste -sd ' ')$(
       [ "$(echo "$failing" | wc -l)" -gt 3 ] && echo " and $(($(echo "$failing" | wc -l) - 3)) more"))"
   fi
-  cp "$here/$file" "$scratch/$file"
+  cp "$pristine/$file" "$scratch/$file"
 done
 
 cmake --build "$scratch/build/default" -j "$jobs" >/dev/null 2>&1 || true
