@@ -6,7 +6,7 @@
 # mutant, the file restored after each.
 #
 #   tools/mutants.sh            all mutants
-#   tools/mutants.sh PATTERN    only those whose description holds PATTERN
+#   tools/mutants.sh PATTERN    only those whose description matches PATTERN (grep -E)
 #   tools/mutants.sh --check    only whether every mutant's expression still changes its file
 #                               (seconds, no build: CI runs it, so that a refactoring that
 #                               moves the code a mutant aims at is noticed at once)
@@ -48,23 +48,23 @@ src/platform/replace.cpp :: s/  if (!std::equal(back.begin(), back.end(), data.b
 src/platform/replace.cpp :: 0,/  if (SysError error = file.Sync()) return Failed(Step::Write, error);/s//  \/\/ no sync/ :: the new file's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = directory_.Sync()) {/  if (SysError error = kSucceeded) {/ :: the directory's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = temporary_.ExchangeWith(base_)) {/  if (SysError error = SysError{EINVAL}) {/ :: the names never exchanged in one step
-src/platform/replace.cpp :: s/  if (!swappedOld) {/  if (false) {/ :: another program's file swapped out and removed
+src/platform/replace.cpp :: s/  if (!swappedOld) {/  if (!swappedOld \&\& false) {/ :: another program's file swapped out and removed
 src/platform/replace.cpp :: s/    if (!NameLeadsToOld()) return Failed(Step::Moved, 0);// :: the check before a rename where names cannot be exchanged dropped
-src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return CopyInodeFlags(old_->Fd(), file.Fd());/ :: extended attributes not carried over
-src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return CopyAttributes(old_->Fd(), file.Fd());/ :: inode flags not carried over
+src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return (true || CopyAttributes(old_->Fd(), file.Fd())) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/ :: extended attributes not carried over
+src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& (true || CopyInodeFlags(old_->Fd(), file.Fd()));/ :: inode flags not carried over
 src/platform/replace.cpp :: s/  if (oldInfo_.st_nlink > 1) return KeepOldBytes();/  if (false) return KeepOldBytes();/ :: a hard-linked file replaced by a new one
 src/platform/replace.cpp :: s/    marked.push_back(kCtrlZ);// :: no Ctrl-Z before the old tail of a text written in place
-src/platform/writer_lock.cpp :: s/    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kSucceeded;/    return kSucceeded;/ :: the lock never waited for
-src/platform/writer_lock.cpp :: s/if (fchmod(fd, WritersMode(file.st_mode)) != 0)/if (fchmod(fd, 0666) != 0)/ :: the lock file open to readers
-src/platform/writer_lock.cpp :: s/    if (fstatat(directoryFd_, name.c_str(), \&named, AT_SYMLINK_NOFOLLOW) == 0 \&\&/    if (true || fstatat(directoryFd_, name.c_str(), \&named, AT_SYMLINK_NOFOLLOW) == 0 \&\&/ :: a lock file removed meanwhile taken for the lock
-src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (false)/ :: the import takes no lock
+src/platform/writer_lock.cpp :: s/    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kSucceeded;/    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || true) return kSucceeded;/ :: the lock never waited for
+src/platform/writer_lock.cpp :: s/if (fchmod(fd, WritersMode(file.st_mode)) != 0)/if (fchmod(fd, WritersMode(file.st_mode) | 0666) != 0)/ :: the lock file open to readers
+src/platform/writer_lock.cpp :: s/named.st_dev == lock.st_dev \&\& named.st_ino == lock.st_ino/named.st_dev == named.st_dev/ :: a lock file removed meanwhile taken for the lock
+src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (kind == LockKind::Exclusive \&\& false)/ :: the import takes no lock
 src/app/configuration_file.cpp :: s/^constexpr int kRereads = 10;/constexpr int kRereads = 0;/ :: an export reports a save in place half done as a CRC error
 src/platform/signals.cpp :: s/^  RemoveTemporaryFiles();$// :: a signal leaves the temporary file behind
 src/platform/signals.cpp :: s/  std::signal(SIGXFSZ, SIG_IGN);// :: a file size limit kills the run
-src/platform/signals.cpp :: s/^  for (int signal : kEndingSignals) Handle(signal);$/  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Handle(signal);/ :: only four signals clean up
+src/platform/signals.cpp :: s/^  for (int signal : kEndingSignals) Handle(signal);$/  for (int signal : kEndingSignals) if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) Handle(signal);/ :: only four signals clean up
 src/platform/signals.cpp :: /^SignalsHeld::SignalsHeld/,/sigprocmask/s/  sigfillset(\&set);/  sigemptyset(\&set); sigaddset(\&set, SIGTERM);/ :: a write in place holds SIGTERM alone
 src/platform/signals.cpp :: s/O_WRONLY | O_TRUNC | O_NOFOLLOW/O_WRONLY | O_APPEND | O_NOFOLLOW/ :: a temporary file that cannot be removed keeps its bytes
-src/platform/standard_streams.cpp :: s/    if (!IsClosed(fd)) continue;/    continue;/ :: a closed standard descriptor left closed
+src/platform/standard_streams.cpp :: s/    if (!IsClosed(fd)) continue;/    if (!IsClosed(fd) || true) continue;/ :: a closed standard descriptor left closed
 src/platform/standard_streams.cpp :: s/(fd == STDIN_FILENO ? O_WRONLY : O_RDONLY)/O_RDWR/ :: a closed standard stream usable as an open one
 src/app/run_console.h :: s/  void Saved(std::string_view typedName) { saved_ = typedName; }/  void Saved(std::string_view) {}/ :: a console failing after the save says nothing of the save
 src/app/configuration_file.cpp :: /kWriting/,/ConsoleStop/{/ConsoleStop/d} :: a failed console does not stop the save
@@ -123,7 +123,7 @@ mutants | grep -v '^#' | while IFS= read -r entry; do
   rest=${entry#* :: }
   expression=${rest%% :: *}
   description=${rest#* :: }
-  case $description in *"$filter"*) ;; *) continue ;; esac
+  printf '%s\n' "$description" | grep -Eq -- "$filter" || continue
 
   cp "$pristine/$file" "$scratch/$file"
   sed -i "$expression" "$scratch/$file"

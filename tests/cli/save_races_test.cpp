@@ -45,10 +45,10 @@ bool Ended(int pid) {
   return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
 }
 
-// Waits until a child of `tracer` has entered the system call `number`; false when the tracer
-// ended first.
-bool AwaitSystemCall(int tracer, long number) {
-  const std::string prefix = std::to_string(number) + " ";
+// Waits until a child of `tracer` has entered the system call `number` (or, `faked`, a call
+// strace has replaced by its fault, which shows as -1); false when the tracer ended first.
+bool AwaitSystemCall(int tracer, long number, bool faked = false) {
+  const std::string prefix = faked ? "-1 " : std::to_string(number) + " ";
   while (!Ended(tracer)) {
     for (int child : ChildrenOf(tracer))
       if (FirstLine("/proc/" + std::to_string(child) + "/syscall").starts_with(prefix)) return true;
@@ -69,12 +69,15 @@ class SaveRacesTest : public CliTest {
 
   // Holds the binary for `delay` at its first exchange of two names; meanwhile another program
   // saves `name` by a rename of its own.
-  RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes) {
+  RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes,
+                                                const std::string& exchange = "") {
     RunOptions options;
     // Long enough for the other save; the test waits only for the moment itself.
-    options.wrapper = StraceInjecting("inject=renameat2:delay_enter=3000000:when=1");
-    options.whileRunning = [this, name, bytes](int pid) {
-      EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2)) << "the names were never exchanged";
+    options.wrapper =
+        StraceInjecting("inject=renameat2:" + exchange + "delay_enter=3000000:when=1");
+    options.whileRunning = [this, name, bytes, exchange](int pid) {
+      EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2, !exchange.empty()))
+          << "the names were never exchanged";
       WriteFile("other-program.tmp", bytes);
       fs::rename(PathOf("other-program.tmp"), PathOf(name));
     };
@@ -118,6 +121,14 @@ TEST_F(SaveRacesTest, WhereNamesCannotBeExchangedTheNameIsCheckedAndRenamedOver)
     EXPECT_TRUE(ReadFile("CORVANE.CFG") == BytesOf(ConfigBuilder().Byte(333, 31).Build()));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
   }
+  // Another program's save just before: the name is checked before the rename, and still kept.
+  WriteFile("CORVANE.CFG", old_);
+  RunResult result =
+      Run({"I"}, SavedByAnotherProgramAtTheExchange("CORVANE.CFG", other_, "error=EINVAL:"));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.output.ends_with("\r\nError writing CORVANE.CFG\r\n\r\n")) << result.output;
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == other_) << "the other program's save was lost";
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
 }
 
 TEST_F(SaveRacesTest, AnExportThatMeetsASaveInPlaceHalfDoneReadsTheBlockAgain) {
