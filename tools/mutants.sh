@@ -56,7 +56,7 @@ src/platform/replace.cpp :: s/  if (oldInfo_.st_nlink > 1) return KeepOldBytes()
 src/platform/replace.cpp :: s/    marked.push_back(kCtrlZ);// :: no Ctrl-Z before the old tail of a text written in place
 src/platform/writer_lock.cpp :: s/    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kSucceeded;/    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || true) return kSucceeded;/ :: the lock never waited for
 src/platform/writer_lock.cpp :: s/if (fchmod(fd, WritersMode(file.st_mode)) != 0)/if (fchmod(fd, WritersMode(file.st_mode) | 0666) != 0)/ :: the lock file open to readers
-src/platform/writer_lock.cpp :: s/named.st_dev == lock.st_dev \&\& named.st_ino == lock.st_ino/named.st_dev == named.st_dev/ :: a lock file removed meanwhile taken for the lock
+src/platform/writer_lock.cpp :: s/named.st_dev == lock.st_dev \&\& named.st_ino == lock.st_ino/named.st_dev == lock.st_dev/ :: a lock file removed meanwhile taken for the lock
 src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (kind == LockKind::Exclusive \&\& false)/ :: the import takes no lock
 src/app/configuration_file.cpp :: s/^constexpr int kRereads = 10;/constexpr int kRereads = 0;/ :: an export reports a save in place half done as a CRC error
 src/platform/signals.cpp :: s/^  RemoveTemporaryFiles();$// :: a signal leaves the temporary file behind

@@ -45,10 +45,10 @@ bool Ended(int pid) {
   return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
 }
 
-// Waits until a child of `tracer` has entered the system call `number` (or, `faked`, a call
-// strace has replaced by its fault, which shows as -1); false when the tracer ended first.
-bool AwaitSystemCall(int tracer, long number, bool faked = false) {
-  const std::string prefix = faked ? "-1 " : std::to_string(number) + " ";
+// Waits until a child of `tracer` has entered the system call `number`; false when the tracer
+// ended first.
+bool AwaitSystemCall(int tracer, long number) {
+  const std::string prefix = std::to_string(number) + " ";
   while (!Ended(tracer)) {
     for (int child : ChildrenOf(tracer))
       if (FirstLine("/proc/" + std::to_string(child) + "/syscall").starts_with(prefix)) return true;
@@ -67,21 +67,52 @@ class SaveRacesTest : public CliTest {
     WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
   }
 
-  // Holds the binary for `delay` at its first exchange of two names; meanwhile another program
-  // saves `name` by a rename of its own.
-  RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes,
-                                                const std::string& exchange = "") {
+  // Holds the binary at its first exchange of two names, for long enough; meanwhile another
+  // program saves `name` by a rename of its own. The test waits only for the moment itself.
+  RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes) {
     RunOptions options;
-    // Long enough for the other save; the test waits only for the moment itself.
-    options.wrapper =
-        StraceInjecting("inject=renameat2:" + exchange + "delay_enter=3000000:when=1");
-    options.whileRunning = [this, name, bytes, exchange](int pid) {
-      EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2, !exchange.empty()))
-          << "the names were never exchanged";
-      WriteFile("other-program.tmp", bytes);
-      fs::rename(PathOf("other-program.tmp"), PathOf(name));
+    options.wrapper = StraceInjecting("inject=renameat2:delay_enter=3000000:when=1");
+    options.whileRunning = [this, name, bytes](int pid) {
+      EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2)) << "the names were never exchanged";
+      SaveAsAnotherProgram(name, bytes);
     };
     return options;
+  }
+
+  // The same where the file system cannot exchange names: the exchange fails with EINVAL and the
+  // binary is held right after it, before it checks the name and renames. strace's own log says
+  // when the failed exchange has returned.
+  RunOptions SavedByAnotherProgramWhereNamesCannotBeExchanged(const std::string& name,
+                                                              const std::string& bytes) {
+    RunOptions options;
+    const std::string log =
+        (directory_.parent_path() / (directory_.filename().string() + ".strace")).string();
+    options.wrapper = {ToolPath("strace"),
+                       "-f",
+                       "-qq",
+                       "-o",
+                       log,
+                       "-e",
+                       "trace=renameat2",
+                       "-e",
+                       "inject=renameat2:error=EINVAL:delay_exit=3000000:when=1"};
+    options.whileRunning = [this, name, bytes, log](int pid) {
+      while (ReadFileIfAny(log).find("(INJECTED)") == std::string::npos && !Ended(pid))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_FALSE(Ended(pid)) << "the names were never exchanged";
+      SaveAsAnotherProgram(name, bytes);
+    };
+    return options;
+  }
+
+  void SaveAsAnotherProgram(const std::string& name, const std::string& bytes) {
+    WriteFile("other-program.tmp", bytes);
+    fs::rename(PathOf("other-program.tmp"), PathOf(name));
+  }
+
+  static std::string ReadFileIfAny(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
   std::string old_;
@@ -124,7 +155,8 @@ TEST_F(SaveRacesTest, WhereNamesCannotBeExchangedTheNameIsCheckedAndRenamedOver)
   // Another program's save just before: the name is checked before the rename, and still kept.
   WriteFile("CORVANE.CFG", old_);
   RunResult result =
-      Run({"I"}, SavedByAnotherProgramAtTheExchange("CORVANE.CFG", other_, "error=EINVAL:"));
+      Run({"I"}, SavedByAnotherProgramWhereNamesCannotBeExchanged("CORVANE.CFG", other_));
+  fs::remove(directory_.parent_path() / (directory_.filename().string() + ".strace"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.output.ends_with("\r\nError writing CORVANE.CFG\r\n\r\n")) << result.output;
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == other_) << "the other program's save was lost";
