@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/path_parts.h"
 #include "text/strings.h"
 
 namespace dravlo::platform {
@@ -52,18 +53,6 @@ std::vector<std::string_view> Components(std::string_view path) {
     start = end + 1;
   }
   return parts;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Whether `directory` is one that everybody may write but only owners may rename or remove in

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/path_parts.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 
@@ -18,18 +19,6 @@ namespace dravlo::platform {
 namespace {
 
 constexpr std::uint8_t kCtrlZ = 26;
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 StepResult Failed(Step step, int error) {
   return {step, {error}};

@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/path_parts.h"
 #include "platform/signals.h"
 
 namespace dravlo::platform {
@@ -21,18 +22,6 @@ constexpr std::chrono::milliseconds kFirstRetry{1};
 constexpr std::chrono::milliseconds kLongestRetry{25};
 constexpr std::size_t kLongestEntry = 255;
 constexpr char kSuffix[] = ".dravlo-lock";
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The read and write bits of every class that may write a file of mode `mode`.
 mode_t WritersMode(mode_t mode) {
