@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "config/catalog.h"
+#include "config/codec.h"
 #include "config/container.h"
 #include "config/record.h"
 #include "platform/clock.h"
@@ -94,6 +95,25 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
       return "the export warned of no line, but its text exports otherwise once imported: " +
              testing::FirstDifferentLine(Export(separators), again);
   }
+
+  // A line the check takes on trust, without importing it, imported alone into a copy of the
+  // block and written back gives the text it was written with.
+  for (const config::Section* section : config::Sections())
+    for (const config::Row& line : section->rows)
+      for (int element = 0; element < line.elements; ++element) {
+        std::string written;
+        if (!textfile::AppendValueComingBack(record, line, element, written)) continue;
+        config::ConfigRecord alone = record;
+        textfile::ImportText(
+            alone, std::string(textfile::KeywordText(line.keyword + element)) + written + "\r\n",
+            nullptr);
+        std::string again;
+        config::AppendValueText(alone, line, element, again);
+        if (again != written)
+          return "the line of keyword " + std::to_string(line.keyword + element) +
+                 " was taken as certain to come back, but came back as [" + again + "] from [" +
+                 written + "]";
+      }
 
   // A Ctrl-Z ends the text file wherever it stands, and a block keeps what it held for the
   // lines after it; and a version text longer than the header shows in the head bytes of the

@@ -16,6 +16,17 @@ namespace dravlo::config {
 // Appends the value text of element `element` (from 0) of `row`.
 void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out);
 
+// Appends the value text as AppendValueText does, and returns whether that text, as the rest of
+// its line after the keyword's column of blanks, certainly comes back as written: read by
+// StoreValue into any block, the element is written back as the same text. True only when the
+// import is sure to hand each value exactly its word (one word of characters above the blank,
+// shorter than a word's limit; no `$` that the row deletes; on a line read to its end, no blank
+// before and no control character) and each kind's row says its value comes back. False asks for
+// the read and the write to be tried. Neither the line's length limit nor the keyword is looked
+// at here.
+bool AppendValueTextComesBack(const ConfigRecord& record, const Row& row, int element,
+                              std::string& out);
+
 // Appends the text of token `token` (from 0) of element `element` as its line writes it.
 void AppendTokenText(const ConfigRecord& record, const Row& row, int element, std::size_t token,
                      std::string& out);

@@ -159,6 +159,12 @@ bool SameNumber(std::string_view given, std::string_view written, const Field& f
   return written == digits;
 }
 
+// Every number (decimal or hexadecimal) and every flag is written as the one word its reader
+// takes back (a test holds each such kind to this, value by value).
+bool AlwaysComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
+  return true;
+}
+
 std::string NumberForm(const Field& field, Place) {
   return TraitsOf(field).isSigned ? "Number, signed" : "Number";
 }
@@ -211,6 +217,12 @@ bool ReadLetter(ConfigRecord& record, std::size_t at, const Field&, Place place,
 // No word at all stores a blank, which is written as a blank (or `_` inside a record).
 bool SameLetter(std::string_view given, std::string_view written, const Field&, Place) {
   return given == written || (given.empty() && (written == " " || written == "_"));
+}
+
+// One character, not a blank (the codec lets no blank through): stored as written, or `_` in a
+// record as the blank it is written for.
+bool LetterComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view written) {
+  return written.size() == 1;
 }
 
 std::string LetterForm(const Field&, Place place) {
@@ -288,6 +300,18 @@ bool SameText(std::string_view given, std::string_view written, const Field& fie
            (field.form == TextForm::Separator && written == " ");
   return given.size() > written.size() && given.starts_with(written) &&
          given.find_first_not_of(kBlank, written.size()) == std::string_view::npos;
+}
+
+// Within the capacity, a text comes back as written: a plain one as it is, one written with `_`
+// for its blanks gets its blanks back, which are written as `_` again (and `_` alone, an empty
+// text of a never-empty form, again `_`); a separator of its one character. No word at all
+// stores an empty text, written as nothing again, except in the forms that never write nothing.
+bool TextComesBack(const ConfigRecord&, std::size_t, const Field& field, std::string_view written) {
+  if (written.empty())
+    return field.form == TextForm::None || field.form == TextForm::Plain ||
+           field.form == TextForm::Underscore;
+  if (field.form == TextForm::Separator) return written.size() == 1;
+  return written.size() <= field.capacity;
 }
 
 std::string TextFormName(const Field& field, Place) {
@@ -385,6 +409,11 @@ bool SameHexBytes(std::string_view given, std::string_view written, const Field&
   return EqualIgnoringCase(given, written);
 }
 
+// Digit pairs of at most the capacity's bytes, each read back as the byte it was written from.
+bool HexBytesComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
+  return true;
+}
+
 std::string HexBytesForm(const Field&, Place) {
   return "HexBytes";
 }
@@ -457,6 +486,13 @@ bool SameAddress(std::string_view given, std::string_view written, const Field&,
          said->node == stored->node && said->point.value_or("0") == stored->point.value_or("0");
 }
 
+// Every part written, so no default is taken; only the first 20 characters are read, and a zone
+// above 4096 reads as 4096.
+bool AddressComesBack(const ConfigRecord& record, std::size_t at, const Field&,
+                      std::string_view written) {
+  return written.size() <= 20 && record.Word(at) <= 4096;
+}
+
 std::string AddressForm(const Field&, Place) {
   return "NodeAddress";
 }
@@ -468,29 +504,29 @@ std::string AddressRange(const Field&) {
 // One row per field kind, in the order of FieldKind.
 constexpr KindTraits kTraits[] = {
     {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, WriteNumber, ReadNumber, SameNumber,
-     NumberForm, NumberRange},
+     AlwaysComesBack, NumberForm, NumberRange},
     {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, WriteNumber, ReadNumber, SameNumber,
-     NumberForm, NumberRange},
+     AlwaysComesBack, NumberForm, NumberRange},
     {FieldKind::Int16, ValueClass::Number, "Int16", 2, true, 0, WriteNumber, ReadNumber, SameNumber,
-     NumberForm, NumberRange},
+     AlwaysComesBack, NumberForm, NumberRange},
     {FieldKind::Int32, ValueClass::Number, "Int32", 4, true, 0, WriteNumber, ReadNumber, SameNumber,
-     NumberForm, NumberRange},
+     AlwaysComesBack, NumberForm, NumberRange},
     {FieldKind::Bool, ValueClass::Flag, "Bool", 1, false, 0, WriteFlag, ReadFlag, SameFlag,
-     FlagForm, FlagRange},
+     AlwaysComesBack, FlagForm, FlagRange},
     {FieldKind::Char, ValueClass::Letter, "Char", 1, false, 0, WriteLetter, ReadLetter, SameLetter,
-     LetterForm, LetterRange},
+     LetterComesBack, LetterForm, LetterRange},
     {FieldKind::Text, ValueClass::Text, "Text", 0, false, 0, WriteText, ReadText, SameText,
-     TextFormName, TextRange},
-    {FieldKind::Hex2, ValueClass::Number, "Byte", 1, false, 2, WriteHex, ReadHex, SameHex, HexForm,
-     HexRange},
-    {FieldKind::Hex4, ValueClass::Number, "Word", 2, false, 4, WriteHex, ReadHex, SameHex, HexForm,
-     HexRange},
-    {FieldKind::Hex8, ValueClass::Number, "Int32", 4, false, 8, WriteHex, ReadHex, SameHex, HexForm,
-     HexRange},
+     TextComesBack, TextFormName, TextRange},
+    {FieldKind::Hex2, ValueClass::Number, "Byte", 1, false, 2, WriteHex, ReadHex, SameHex,
+     AlwaysComesBack, HexForm, HexRange},
+    {FieldKind::Hex4, ValueClass::Number, "Word", 2, false, 4, WriteHex, ReadHex, SameHex,
+     AlwaysComesBack, HexForm, HexRange},
+    {FieldKind::Hex8, ValueClass::Number, "Int32", 4, false, 8, WriteHex, ReadHex, SameHex,
+     AlwaysComesBack, HexForm, HexRange},
     {FieldKind::HexBytes, ValueClass::ByteRun, "HexBytes", 0, false, 0, WriteHexBytes, ReadHexBytes,
-     SameHexBytes, HexBytesForm, HexBytesRange},
+     SameHexBytes, HexBytesComesBack, HexBytesForm, HexBytesRange},
     {FieldKind::NodeAddress, ValueClass::Address, "NodeAddress", 8, false, 0, WriteAddress,
-     ReadAddress, SameAddress, AddressForm, AddressRange},
+     ReadAddress, SameAddress, AddressComesBack, AddressForm, AddressRange},
 };
 
 constexpr bool RowsInKindOrder() {

@@ -44,6 +44,12 @@ struct KindTraits {
   // Whether `given` (what the line said) and `written` (the stored value written back) denote
   // the same value of this field.
   bool (*same)(std::string_view given, std::string_view written, const Field& field, Place place);
+  // Whether `written`, the value of the field at `at` as `write` gave it, read back by `read` from
+  // exactly that word certainly stores a value that `write` gives as `written` again. False only
+  // asks for the read and the write to be tried (the export's check does so); the codec has made
+  // sure the import hands over exactly `written`, which is empty only on a line of its own.
+  bool (*comesBack)(const ConfigRecord& record, std::size_t at, const Field& field,
+                    std::string_view written);
   // The text form's name in the reference.
   std::string (*formName)(const Field& field, Place place);
   // The accepted values or range in the reference.

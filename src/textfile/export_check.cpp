@@ -55,33 +55,6 @@ char BreakerIn(std::string_view value) {
   return at == value.end() ? 0 : *at;
 }
 
-// Whether every value of the field kind, written as the export writes it and read back alone or
-// as one word of a record, is stored as it was: the numbers (decimal and hexadecimal) and the
-// flags. A line of such values only, short enough not to be cut, needs no import to show that it
-// comes back as written (a test holds every kind to this, value by value).
-bool AlwaysComesBack(config::FieldKind kind) {
-  switch (kind) {
-    case config::FieldKind::Byte:
-    case config::FieldKind::Word:
-    case config::FieldKind::Int16:
-    case config::FieldKind::Int32:
-    case config::FieldKind::Bool:
-    case config::FieldKind::Hex2:
-    case config::FieldKind::Hex4:
-    case config::FieldKind::Hex8:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool LineAlwaysComesBack(const config::Row& row, std::size_t writtenSize) {
-  if (std::size_t{kKeywordWidth} + writtenSize > kMaxLineLength) return false;
-  const auto tokens = row.Tokens();
-  return std::all_of(tokens.begin(), tokens.end(),
-                     [](const config::Token& token) { return AlwaysComesBack(token.field.kind); });
-}
-
 // Whether a value written as `written` comes back as `again` with a loss the text can show. A
 // value written as nothing that comes back as what nothing denotes (an empty separator as its
 // blank) is not: no text could show it otherwise.
@@ -118,6 +91,15 @@ std::optional<ExportWarning> FirstDifferent(const config::ConfigRecord& record,
 
 }  // namespace
 
+bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
+                           std::string& out) {
+  const std::size_t start = out.size();
+  const bool valueComesBack = config::AppendValueTextComesBack(record, row, element, out);
+  const std::string_view keyword = KeywordText(row.keyword + element);
+  return valueComesBack && !keyword.empty() && keyword.back() == ' ' &&
+         keyword.size() + (out.size() - start) <= kMaxLineLength;
+}
+
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
   // Every line is imported in one text rather than one at a time: no two settings share a byte
   // of the block (a test holds the tables to that), and a line stores only into its own
@@ -142,8 +124,7 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
       for (int element = 0; element < row.elements; ++element) {
         ++number;
         written.clear();
-        config::AppendValueText(record, row, element, written);
-        if (LineAlwaysComesBack(row, written.size())) continue;
+        if (AppendValueComingBack(record, row, element, written)) continue;
         const char breaker = BreakerIn(written);
         if (breaker != 0) {
           lines.push_back({&row, element, number, 0, 0, breaker});

@@ -3,7 +3,8 @@
 // Each setting line is imported, exactly as the import reads it, into a copy of the block and
 // written again (all lines in one import, which gives each setting what its line alone would); a
 // line that comes back different, or that holds a line end or a Ctrl-Z (which split it or end the
-// text on import), is reported. Nothing of the text or the block changes.
+// text on import), is reported. A line whose values are certain to come back as written (each
+// kind's row says when) is not imported at all. Nothing of the text or the block changes.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/layout.h"
 #include "config/record.h"
 
 namespace dravlo::textfile {
@@ -23,6 +25,13 @@ struct ExportWarning {
   std::string readBack;   // what an import of the line stores there, written again
   char breaker = 0;       // CR, LF or Ctrl-Z when the value holds one (readBack then empty)
 };
+
+// Appends the value text of the element as the export writes it, and returns whether its line
+// (the keyword's column and that text) is certain to come back as written: imported alone into
+// any block and written back, it gives the same text. Only the lines for which it returns false
+// need the import and the write-back, which decide.
+bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
+                           std::string& out);
 
 // The warnings for the export of `record`, in the order of its lines.
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record);

@@ -18,6 +18,7 @@
 #include "config/codec.h"
 #include "config/value_kinds.h"
 #include "support/config_builder.h"
+#include "support/generators.h"
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
@@ -136,12 +137,81 @@ std::string Shown(const std::vector<ExportWarning>& warnings) {
   return shown;
 }
 
-TEST(ExportCheck, ReportsWhatEachLineImportedAloneReports) {
+config::ConfigRecord Sample() {
   std::ifstream file(DRAVLO_SOURCE_DIR "/examples/CORVANE.CFG", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  ASSERT_EQ(bytes.size(), config::kConfigSize);
+  EXPECT_EQ(bytes.size(), config::kConfigSize);
   config::ConfigRecord sample;
-  std::copy(bytes.begin(), bytes.end(), sample.Bytes().begin());
+  std::copy_n(bytes.begin(), std::min(bytes.size(), config::kConfigSize), sample.Bytes().begin());
+  return sample;
+}
+
+// The lines the check takes on trust: each, imported alone into a copy of its block and written
+// back, gives the text it was written with. Over generated blocks, clean and wild, and the sample
+// with its settings' bytes made blanks, underscores, dollars, tabs, long lengths or any byte.
+TEST(ExportCheck, LinesCertainToComeBackComeBack) {
+  const config::ConfigRecord sample = Sample();
+  testing::ConfigGenerator generator(21);
+  std::mt19937 random(11);
+  std::size_t certain = 0;
+  std::size_t tried = 0;
+  for (int round = 0; round < 120; ++round) {
+    config::ConfigRecord record = round % 3 == 0   ? generator.Clean()
+                                  : round % 3 == 1 ? generator.Wild()
+                                                   : sample;
+    if (round % 3 == 2) {
+      for (int i = 0; i < 1 + round * 10; ++i) {
+        const auto at = 226 + random() % (config::kConfigSize - 226);
+        const unsigned pick = random() % 8;
+        record.SetByte(at, static_cast<std::uint8_t>(pick == 0   ? ' '
+                                                     : pick == 1 ? '_'
+                                                     : pick == 2 ? '$'
+                                                     : pick == 3 ? '\t'
+                                                     : pick == 4 ? 255
+                                                     : pick == 5 ? 0
+                                                                 : random()));
+      }
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    for (const config::Section* section : config::Sections())
+      for (const config::Row& row : section->rows)
+        for (int element = 0; element < row.elements; ++element) {
+          std::string written;
+          ++tried;
+          if (!AppendValueComingBack(record, row, element, written)) continue;
+          ++certain;
+          std::string plain;
+          config::AppendValueText(record, row, element, plain);
+          ASSERT_EQ(written, plain);
+          config::ConfigRecord copy = record;
+          const std::string line =
+              std::string(KeywordText(row.keyword + element)) + written + "\r\n";
+          TextChunks source(line);
+          (void)ImportLines(copy, source, nullptr);
+          std::string again;
+          config::AppendValueText(copy, row, element, again);
+          ASSERT_EQ(again, written) << "keyword " << row.keyword + element;
+        }
+  }
+  // Neither all lines nor none.
+  EXPECT_GT(certain, tried / 4);
+  EXPECT_LT(certain, tried);
+}
+
+// The sample's lines need no import: each is certain to come back.
+TEST(ExportCheck, TheSampleIsCertainToComeBack) {
+  const config::ConfigRecord sample = Sample();
+  for (const config::Section* section : config::Sections())
+    for (const config::Row& row : section->rows)
+      for (int element = 0; element < row.elements; ++element) {
+        std::string written;
+        EXPECT_TRUE(AppendValueComingBack(sample, row, element, written))
+            << "keyword " << row.keyword + element << " [" << written << "]";
+      }
+}
+
+TEST(ExportCheck, ReportsWhatEachLineImportedAloneReports) {
+  const config::ConfigRecord sample = Sample();
   EXPECT_TRUE(ExportWarnings(sample).empty());
 
   // Bytes made arbitrary in the settings: long length bytes, line ends, Ctrl-Z, blanks, ...
