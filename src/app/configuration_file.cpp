@@ -31,8 +31,7 @@ Status SizeStop(std::uint64_t size) {
   return FatalStop(messages::NotAConfiguration());
 }
 
-Status IntegrityStop(const config::ConfigRecord& record, platform::Console& console) {
-  const config::Integrity found = config::CheckIntegrity(record);
+Status IntegrityStop(const config::Integrity& found, platform::Console& console) {
   if (!found.fingerprintMatches) {
     console.Write(messages::kFingerprintMismatch);
     console.LineEnd();
@@ -79,16 +78,17 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
     return FatalStop(readError, ReasonAbout(name, error.number));
   // The export takes no lock: a check value that does not match may be a save in place that
   // was under way while the block was read, so the block is read again before it counts.
-  for (int again = 0;
-       !importing && again < kRereads && !config::CheckIntegrity(record).checkValueMatches;
-       ++again) {
+  // The check value of the block as last read is computed once.
+  config::Integrity integrity = config::CheckIntegrity(record);
+  for (int again = 0; !importing && again < kRereads && !integrity.checkValueMatches; ++again) {
     std::this_thread::sleep_for(kRereadPause);
     if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
       return FatalStop(readError, ReasonAbout(name, error.number));
+    integrity = config::CheckIntegrity(record);
   }
   if (!importing)
     if (platform::SysError error = open.file.Close()) return IoStop(error.number);
-  return IntegrityStop(record, console.Lines());
+  return IntegrityStop(integrity, console.Lines());
 }
 
 Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/configuration_file.h"
 #include "app/messages.h"
@@ -103,15 +104,23 @@ Status RunExport(const Request& request, RunConsole& console) {
   if (Status stop = PrepareTextFile(request, config.file.Identity(), oldText, replacement))
     return stop;
   console.StepLine(messages::kExporting, textName.shown);
+  // The text is made at once with the lines that may not come back as written; a dry run only
+  // looks for those.
+  std::vector<textfile::LineToCheck> toCheck;
+  std::string text;
+  if (request.dryRun) {
+    toCheck = textfile::LinesToCheck(record);
+  } else {
+    text =
+        textfile::ExportText(record, configName.upper, textName.upper, platform::Today(), toCheck);
+  }
   // The lines that would not come back as written, named before the text is written.
-  for (const textfile::ExportWarning& warning : textfile::ExportWarnings(record))
+  for (const textfile::ExportWarning& warning : textfile::ExportWarnings(record, toCheck))
     console.Warning(messages::WarningPlace(textName.typed, warning.line),
                     messages::ExportWarning(warning));
   if (request.dryRun) return std::nullopt;
   if (Status stop = ConsoleStop(console)) return stop;
 
-  std::string text =
-      textfile::ExportText(record, configName.upper, textName.upper, platform::Today());
   if (request.encoding == TextEncoding::Utf8) {
     std::string utf8;
     text::AppendCodePageTextAsUtf8(text, utf8);

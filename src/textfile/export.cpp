@@ -3,6 +3,7 @@
 
 #include "config/catalog.h"
 #include "config/codec.h"
+#include "textfile/export_check.h"
 #include "textfile/keywords.h"
 
 namespace dravlo::textfile {
@@ -55,28 +56,52 @@ void AppendHeading(std::string& out, std::string_view name) {
   AppendLine(out, kRuler);
 }
 
+// The section's lines; with `toCheck`, also those not certain to come back, `number` being the
+// number of the section's last line before its first setting.
 void AppendSection(std::string& out, const config::ConfigRecord& record,
-                   const config::Section& section) {
+                   const config::Section& section, std::vector<LineToCheck>* toCheck,
+                   std::uint64_t& number) {
   AppendHeading(out, section.heading);
+  number += kHeadingLines;
   for (const config::Row& line : section.rows) {
     for (int element = 0; element < line.elements; ++element) {
+      ++number;
       out.append(KeywordText(line.keyword + element));
-      config::AppendValueText(record, line, element, out);
+      if (toCheck == nullptr) {
+        config::AppendValueText(record, line, element, out);
+      } else if (!AppendValueComingBack(record, line, element, out)) {
+        toCheck->push_back({&line, element, number});
+      }
       out.append(kLineEnd);
     }
   }
+}
+
+std::string Export(const config::ConfigRecord& record, std::string_view configName,
+                   std::string_view textName, const platform::Date& date,
+                   std::vector<LineToCheck>* toCheck) {
+  std::string out;
+  out.reserve(64 * 1024);
+  AppendHead(out, record, configName, textName, date);
+  std::uint64_t number = kHeadLines;
+  for (const config::Section* section : config::Sections())
+    AppendSection(out, record, *section, toCheck, number);
+  AppendLine(out, "");
+  return out;
 }
 
 }  // namespace
 
 std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
                        std::string_view textName, const platform::Date& date) {
-  std::string out;
-  out.reserve(64 * 1024);
-  AppendHead(out, record, configName, textName, date);
-  for (const config::Section* section : config::Sections()) AppendSection(out, record, *section);
-  AppendLine(out, "");
-  return out;
+  return Export(record, configName, textName, date, nullptr);
+}
+
+std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
+                       std::string_view textName, const platform::Date& date,
+                       std::vector<LineToCheck>& toCheck) {
+  toCheck.clear();
+  return Export(record, configName, textName, date, &toCheck);
 }
 
 std::vector<SettingChange> SettingChanges(const config::ConfigRecord& before,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/layout.h"
 #include "config/record.h"
 #include "platform/clock.h"
 #include "textfile/edit_lines.h"
@@ -21,6 +22,19 @@ inline constexpr std::uint64_t kHeadingLines = 3;
 // sections, and the closing empty line.
 std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
                        std::string_view textName, const platform::Date& date);
+
+// A setting line of the export that is not certain to come back as written, for the export's
+// check (textfile/export_check) to import and write back.
+struct LineToCheck {
+  const config::Row* row;
+  int element;
+  std::uint64_t number;  // the line's number in the text, from 1
+};
+
+// The same text, and in `toCheck` the setting lines that are not certain to come back.
+std::string ExportText(const config::ConfigRecord& record, std::string_view configName,
+                       std::string_view textName, const platform::Date& date,
+                       std::vector<LineToCheck>& toCheck);
 
 // The settings whose export line differs between `before` and `after`, in export order, with
 // both lines.

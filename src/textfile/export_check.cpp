@@ -100,7 +100,30 @@ bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row
          keyword.size() + (out.size() - start) <= kMaxLineLength;
 }
 
+std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record) {
+  std::vector<LineToCheck> toCheck;
+  std::string written;
+  std::uint64_t number = kHeadLines;
+  for (const config::Section* section : config::Sections()) {
+    number += kHeadingLines;
+    for (const config::Row& row : section->rows) {
+      for (int element = 0; element < row.elements; ++element) {
+        ++number;
+        written.clear();
+        if (!AppendValueComingBack(record, row, element, written))
+          toCheck.push_back({&row, element, number});
+      }
+    }
+  }
+  return toCheck;
+}
+
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
+  return ExportWarnings(record, LinesToCheck(record));
+}
+
+std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
+                                          std::span<const LineToCheck> toCheck) {
   // Every line is imported in one text rather than one at a time: no two settings share a byte
   // of the block (a test holds the tables to that), and a line stores only into its own
   // setting's fields from what the line says, so each setting comes out of the one import as it
@@ -117,25 +140,20 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
   std::vector<Line> lines;
   std::string text;
   std::string written;
-  std::uint64_t number = kHeadLines;
-  for (const config::Section* section : config::Sections()) {
-    number += kHeadingLines;
-    for (const config::Row& row : section->rows) {
-      for (int element = 0; element < row.elements; ++element) {
-        ++number;
-        written.clear();
-        if (AppendValueComingBack(record, row, element, written)) continue;
-        const char breaker = BreakerIn(written);
-        if (breaker != 0) {
-          lines.push_back({&row, element, number, 0, 0, breaker});
-          continue;
-        }
-        text.append(KeywordText(row.keyword + element));
-        lines.push_back({&row, element, number, text.size(), written.size(), 0});
-        text.append(written).append("\r\n");
-      }
+  for (const LineToCheck& check : toCheck) {
+    const config::Row& row = *check.row;
+    written.clear();
+    config::AppendValueText(record, row, check.element, written);
+    const char breaker = BreakerIn(written);
+    if (breaker != 0) {
+      lines.push_back({&row, check.element, check.number, 0, 0, breaker});
+      continue;
     }
+    text.append(KeywordText(row.keyword + check.element));
+    lines.push_back({&row, check.element, check.number, text.size(), written.size(), 0});
+    text.append(written).append("\r\n");
   }
+  if (lines.empty()) return {};
   config::ConfigRecord imported = record;
   TextChunks source(text);
   (void)ImportLines(imported, source, nullptr);

@@ -9,11 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "config/layout.h"
 #include "config/record.h"
+#include "textfile/export.h"
 
 namespace dravlo::textfile {
 
@@ -33,7 +35,14 @@ struct ExportWarning {
 bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
                            std::string& out);
 
+// The setting lines of the export of `record` that are not certain to come back, in order.
+std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record);
+
 // The warnings for the export of `record`, in the order of its lines.
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record);
+
+// The same from the lines not certain to come back (LinesToCheck, or what ExportText gave).
+std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
+                                          std::span<const LineToCheck> toCheck);
 
 }  // namespace dravlo::textfile

@@ -173,6 +173,18 @@ TEST(ExportCheck, LinesCertainToComeBackComeBack) {
       }
     }
     SCOPED_TRACE("round " + std::to_string(round));
+    // The export names the same lines as it writes its text, and writes the same text.
+    std::vector<LineToCheck> toCheck;
+    const platform::Date date{2, 12, 2026};
+    ASSERT_EQ(ExportText(record, "C.CFG", "C.TXT", date, toCheck),
+              ExportText(record, "C.CFG", "C.TXT", date));
+    const std::vector<LineToCheck> expected = LinesToCheck(record);
+    ASSERT_EQ(toCheck.size(), expected.size());
+    for (std::size_t i = 0; i < toCheck.size(); ++i) {
+      ASSERT_EQ(toCheck[i].number, expected[i].number);
+      ASSERT_EQ(toCheck[i].row, expected[i].row);
+      ASSERT_EQ(toCheck[i].element, expected[i].element);
+    }
     for (const config::Section* section : config::Sections())
       for (const config::Row& row : section->rows)
         for (int element = 0; element < row.elements; ++element) {
