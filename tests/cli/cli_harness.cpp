@@ -330,4 +330,11 @@ std::string UsageBytes() {
          "\r\n";
 }
 
+void MenusImportTest::SetUp() {
+  CliTest::SetUp();
+  old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
+  WriteFile("CORVANE.CFG", old_);
+  WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+}
+
 }  // namespace dravlo::testing

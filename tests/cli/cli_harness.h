@@ -98,6 +98,22 @@ class CliTest : public ::testing::Test {
   static int ExitCodeOf(int pid);
 };
 
+// The import most save tests make: a configuration whose C_Menus colour (offset 333) is 30, and
+// a text file that sets it to 31.
+class MenusImportTest : public CliTest {
+ protected:
+  void SetUp() override;
+
+  // A run under strace with `injection`; skips the test when strace cannot inject faults here.
+  static RunOptions Injecting(const std::string& injection) {
+    RunOptions options;
+    options.wrapper = StraceInjecting(injection);
+    return options;
+  }
+
+  std::string old_;  // the configuration before the import
+};
+
 // The banner as the console shows it under LC_ALL=C.
 std::string BannerBytes();
 // The usage text.

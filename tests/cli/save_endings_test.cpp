@@ -20,21 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveEndingsTest : public CliTest {
+class SaveEndingsTest : public MenusImportTest {
  protected:
-  void SetUp() override {
-    CliTest::SetUp();
-    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
-    WriteFile("CORVANE.CFG", old_);
-    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
-  }
-
-  RunOptions Injecting(const std::string& injection) {
-    RunOptions options;
-    options.wrapper = StraceInjecting(injection);
-    return options;
-  }
-
   // The entries of `directory` whose name starts with a dot (temporary and lock files).
   static std::vector<std::string> Hidden(const fs::path& directory) {
     std::vector<std::string> names;
@@ -43,8 +30,6 @@ class SaveEndingsTest : public CliTest {
         names.push_back(entry.path().filename().string());
     return names;
   }
-
-  std::string old_;
 };
 
 #define SKIP_WITHOUT_STRACE()                                                                \

@@ -57,14 +57,11 @@ bool AwaitSystemCall(int tracer, long number) {
   return false;
 }
 
-class SaveRacesTest : public CliTest {
+class SaveRacesTest : public MenusImportTest {
  protected:
   void SetUp() override {
-    CliTest::SetUp();
-    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
+    MenusImportTest::SetUp();
     other_ = BytesOf(ConfigBuilder().Byte(333, 77).Build());
-    WriteFile("CORVANE.CFG", old_);
-    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
   }
 
   // Holds the binary at its first exchange of two names, for long enough; meanwhile another
@@ -115,7 +112,6 @@ class SaveRacesTest : public CliTest {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::string old_;
   std::string other_;
 };
 

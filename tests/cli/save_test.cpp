@@ -43,24 +43,13 @@ struct stat StatOf(const fs::path& path) {
   return info;
 }
 
-class SaveTest : public CliTest {
+class SaveTest : public MenusImportTest {
  protected:
   void SetUp() override {
-    CliTest::SetUp();
-    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
-    WriteFile("CORVANE.CFG", old_);
-    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
+    MenusImportTest::SetUp();
     changed_ = BytesOf(ConfigBuilder().Byte(333, 31).Build());
   }
 
-  // Skips the test when strace cannot inject faults here.
-  RunOptions Injecting(const std::string& injection) {
-    RunOptions options;
-    options.wrapper = StraceInjecting(injection);
-    return options;
-  }
-
-  std::string old_;
   std::string changed_;
 };
 

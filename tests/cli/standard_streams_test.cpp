@@ -13,16 +13,7 @@
 namespace dravlo::testing {
 namespace {
 
-class StandardStreamsTest : public CliTest {
- protected:
-  void SetUp() override {
-    CliTest::SetUp();
-    old_ = BytesOf(ConfigBuilder().Byte(333, 30).Build());
-    WriteFile("CORVANE.CFG", old_);
-    WriteFile("CONFIG.TXT", "C_Menus 31\r\n");
-  }
-  std::string old_;
-};
+class StandardStreamsTest : public MenusImportTest {};
 
 TEST_F(StandardStreamsTest, AConsoleFailingAfterTheConfigurationIsOpenNeverWritesIntoIt) {
   // The console is a file that may grow only past the banner and the "Reading" line: the next
