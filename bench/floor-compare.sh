@@ -30,6 +30,17 @@ base=/dev/shm
 work="$(mktemp -d "$base/dravlo-floor.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cp examples/CORVANE.CFG "$work/"
+# Every program runs from a copy on the same tmpfs: a binary just written by the linker is
+# started measurably slower from the build directory than a copied one (its page cache pages
+# differ), which would favour whichever program was built earlier.
+mkdir "$work/bin" "$work/other"
+cp "$dravlo" "$floor" "$work/bin/"
+dravlo="$work/bin/dravlo"
+floor="$work/bin/dravlo_floor"
+if [ -n "$other" ]; then
+  cp "$other" "$work/other/"
+  other="$work/other/$(basename "$other")"
+fi
 cd "$work"
 unset LC_ALL LC_CTYPE
 export LANG=C.UTF-8
