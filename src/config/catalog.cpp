@@ -56,10 +56,7 @@ std::span<const Section* const> Sections() {
   return kSections;
 }
 
-KeywordTarget TargetOf(int keyword) {
-  static const TargetTable targets = BuildTargets();
-  if (keyword < 1 || keyword > kKeywordCount) return {};
-  return targets[static_cast<std::size_t>(keyword)];
-}
+// The sections' rows are constant-initialized, so they are in place before this is built.
+const TargetTable kKeywordTargets = BuildTargets();
 
 }  // namespace dravlo::config

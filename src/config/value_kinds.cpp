@@ -179,11 +179,26 @@ void WriteFlag(const ConfigRecord& record, std::size_t at, const Field&, Place, 
   out += text::FlagText(record.Byte(at));
 }
 
+// The four characters at `at` as one number, the first in the lowest byte.
+std::uint32_t FourAt(const char* at) {
+  return static_cast<std::uint32_t>(text::eight::Load4(at));
+}
+
 bool ReadFlag(ConfigRecord& record, std::size_t at, const Field&, Place, std::string_view word) {
-  // Only a word of four letters can be TRUE, only one of five FALSE.
-  const std::uint8_t value = word.size() == 4 ? text::FlagValue(word) : 0;
-  record.SetByte(at, value);
-  return value == 1 || (word.size() == 5 && EqualIgnoringCase(word, "FALSE"));
+  // Only a word of four letters can be TRUE, only one of five FALSE. Setting the bit 32 of a
+  // character upper-cases nothing and lower-cases exactly A to Z among the characters that
+  // upper-case to a letter of TRUE or FALSE (the code page's own capitals are all above 127), so
+  // `c | 32` equal to a small letter is the case-blind comparison, four characters at once.
+  constexpr std::uint32_t kSmall = 0x20202020u;
+  bool isTrue = false;
+  bool isFalse = false;
+  if (word.size() == 4) {
+    isTrue = (FourAt(word.data()) | kSmall) == FourAt("true");
+  } else if (word.size() == 5) {
+    isFalse = (FourAt(word.data()) | kSmall) == FourAt("fals") && (word[4] | 0x20) == 'e';
+  }
+  record.SetByte(at, isTrue ? 1 : 0);
+  return isTrue || isFalse;
 }
 
 bool SameFlag(std::string_view given, std::string_view written, const Field&, Place) {

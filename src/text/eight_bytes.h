@@ -24,6 +24,14 @@ inline std::uint64_t Load(const char* at) {
   return word;
 }
 
+// The four characters at `at`, the first in the lowest byte.
+inline std::uint64_t Load4(const char* at) {
+  std::uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
 // The high bit of every byte of `word` that is 0, and no other bit.
 inline std::uint64_t ZeroBytes(std::uint64_t word) {
   return ~(((word & ~kHighBits) + ~kHighBits) | word) & kHighBits;

@@ -109,8 +109,8 @@ inline const char* SkipSpaces(const char* at, const char* end) {
 // The first blank of [at, end), or `end`. Most values are short words, keywords long ones.
 inline const char* FindBlank(const char* at, const char* end) {
   namespace eight = text::eight;
-  for (int i = 0; i < 4; ++i, ++at)
-    if (at == end || *at == kBlank) return at;
+  // Where eight characters are left, one test looks at them all: a word of up to seven ends in
+  // it, which a character at a time would test for each of its characters.
   for (; end - at >= 8; at += 8) {
     const std::uint64_t blanks = eight::BytesEqual(eight::Load(at), kBlank);
     if (blanks != 0) return at + eight::FirstMarked(blanks);

@@ -69,15 +69,6 @@ void AppendUnderscoreText(std::string_view stored, std::string& out) {
   for (char c : stored) out.push_back(c == kBlank ? '_' : c);
 }
 
-void UnderscoreValueInPlace(std::span<char> text) {
-  char* const end = text.data() + text.size();
-  for (char* at = text.data(); at != end;) {
-    at = static_cast<char*>(std::memchr(at, '_', static_cast<std::size_t>(end - at)));
-    if (at == nullptr) return;
-    *at++ = kBlank;
-  }
-}
-
 std::string HexText(std::uint32_t value, int count) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string result(static_cast<std::size_t>(count), '0');

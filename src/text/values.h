@@ -27,8 +27,12 @@ std::uint8_t FlagValue(std::string_view text);
 
 // Blanks written as `_`, appended to `out`.
 void AppendUnderscoreText(std::string_view stored, std::string& out);
-// Every `_` read back as a blank, the characters changed where they stand.
-void UnderscoreValueInPlace(std::span<char> text);
+// Every `_` read back as a blank, the characters changed where they stand. Inline: most texts
+// are a few characters, shorter than the call of a search would be.
+inline void UnderscoreValueInPlace(std::span<char> text) {
+  for (char& c : text)
+    if (c == '_') c = ' ';
+}
 
 // The low 4 x count bits as count upper-case hexadecimal digits.
 std::string HexText(std::uint32_t value, int count);
