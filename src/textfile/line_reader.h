@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "textfile/chunk_source.h"
+#include "textfile/line_end.h"
 
 namespace dravlo::textfile {
 
@@ -50,6 +51,8 @@ class LineReader {
   std::optional<std::size_t> LineEndsBeforeTextAfterEnd();
 
  private:
+  // Next for any line: across chunks, cut, ended by Ctrl-Z or by the end of the text.
+  [[gnu::noinline]] Result NextInGeneral(std::string_view& line);
   // The next chunk, lent by the source or read into the buffer (made at the first read).
   ChunkRead ReadChunk();
   bool Refill();
@@ -70,5 +73,34 @@ class LineReader {
   bool cutText_ = false;  // the skipped part of the line held more than blanks and tabs
   int error_ = 0;
 };
+
+// Inline: the import asks it for every line.
+inline LineReader::Result LineReader::Next(std::string_view& line) {
+  using namespace line_end;
+  // The usual line: all of it in the chunk, ended by CR, LF or CR LF, not longer than is kept.
+  // Everything else (the end of a chunk, a Ctrl-Z, a line to cut, the LF of a CR LF split
+  // between chunks, the end) takes the general way, which finds the same line end again.
+  if (!finished_ && !afterCarriageReturn_ && at_ != end_) {
+    bool controls = false;
+    const char* const start = at_;
+    const char* const stop = FindLineEnd(start, end_, controls);
+    const auto length = static_cast<std::size_t>(stop - start);
+    if (stop != end_ && *stop != kEndOfFile && length <= kMaxWholeLineLength) {
+      controls_ = controls;
+      cutText_ = false;
+      at_ = stop + 1;
+      if (*stop == kCarriageReturn) {
+        if (at_ == end_) {
+          afterCarriageReturn_ = true;
+        } else if (*at_ == kLineFeed) {
+          ++at_;
+        }
+      }
+      line = std::string_view(start, length);
+      return Result::Line;
+    }
+  }
+  return NextInGeneral(line);
+}
 
 }  // namespace dravlo::textfile
