@@ -131,6 +131,25 @@ static_assert(std::all_of(kKeywordNames.begin(), kKeywordNames.end(),
 
 constexpr KeywordIndexTable kTable;
 
+// Whether the `size` characters at `a` and at `b` are the same, for a size of a keyword (at most
+// 24): a few loads that stay inside both, some overlapping, in place of a call of memcmp.
+bool SameCharacters(const char* a, const char* b, std::size_t size) {
+  namespace eight = text::eight;
+  if (size >= 8) {
+    if (eight::Load(a) != eight::Load(b)) return false;
+    if (size > 16 && eight::Load(a + 8) != eight::Load(b + 8)) return false;
+    return eight::Load(a + size - 8) == eight::Load(b + size - 8);
+  }
+  if (size >= 4)
+    return eight::Load4(a) == eight::Load4(b) &&
+           eight::Load4(a + size - 4) == eight::Load4(b + size - 4);
+  for (std::size_t i = 0; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+static_assert(kKeywordWidth <= 24, "a keyword longer than SameCharacters compares");
+
 const KeywordIndexTable& Table() {
   return kTable;
 }
@@ -157,7 +176,7 @@ int LookupWord(std::string_view word, int likely) {
   // stands first, which is the same test as the keys' whenever it matches.
   if (hinted && table.inSlots[at]) {
     const std::string_view name = kKeywordNames[at - 1];
-    if (word.size() == name.size() && std::memcmp(word.data(), name.data(), name.size()) == 0)
+    if (word.size() == name.size() && SameCharacters(word.data(), name.data(), name.size()))
       return likely;
   }
   Key key;
