@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Times whole processes against a floor, interleaved: each round runs the floor and every other
-// command once, in an order that alternates from round to round, so that a machine that slows
-// down or speeds up meanwhile affects them alike. A run's time is from its spawn to its exit,
+// command once, in an order that alternates and turns from round to round, so that a machine that
+// slows down or speeds up meanwhile affects them alike. A run's time is from its spawn to its exit,
 // with standard output and standard error on /dev/null. Prints each command's median and
 // fastest time and the median over the rounds of its time divided by the floor's in the same
 // round.
@@ -129,8 +129,12 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> ratios(n);
   std::vector<double> round(n);
   for (int r = -warmup; r < rounds; ++r) {
+    // Forwards and backwards by turns, and turned round by one place every two rounds, so that
+    // each command takes every place in the order: with three or more, the middle one would
+    // otherwise always run between the same two.
+    const auto turn = static_cast<std::size_t>(r + warmup);
     for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t i = r % 2 == 0 ? k : n - 1 - k;
+      const std::size_t i = ((turn % 2 == 0 ? k : n - 1 - k) + turn / 2) % n;
       round[i] = TimeOne(commands[i], toNull[i] ? quiet : shown);
     }
     if (r < 0) continue;
