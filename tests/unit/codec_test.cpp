@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The value rules of the settings, one or two rows per rule: given these bytes, the export writes
 // this value text; given this line, the import stores these bytes.
+#include "config/codec.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,10 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "config/catalog.h"
 #include "config/record.h"
 #include "support/config_builder.h"
+#include "text/strings.h"
 #include "textfile/export.h"
 #include "textfile/import.h"
+#include "textfile/keywords.h"
 
 namespace dravlo {
 namespace {
@@ -572,6 +577,39 @@ TEST(CodecRoundTrip, UserLineLongerThan255ImportsWhole) {
   config::ConfigRecord reread = ConfigBuilder().BuildWithoutCheck();
   ASSERT_TRUE(ImportLine(reread, *line));
   EXPECT_EQ(Hex(BytesAt(reread, kRecord, 190)), Hex(BytesAt(original, kRecord, 190)));
+}
+
+// The flag reader against its definition: a word whose characters upper-case (in the code page)
+// to TRUE stores 1, one that gives FALSE stores 0, both clean; any other word stores 0 and is not
+// clean. Every mix of cases of the two words, and each of their characters replaced by each of
+// the 256 bytes.
+TEST(CodecFlags, AFlagIsReadByTheCapitalsOfItsCharacters) {
+  const config::KeywordTarget target = config::TargetOf(textfile::LookupKeyword("SOUND"));
+  ASSERT_NE(target.line, nullptr);
+  std::vector<std::string> words;
+  for (const std::string base : {"true", "false"}) {
+    for (unsigned mix = 0; mix < (1u << base.size()); ++mix) {
+      std::string word = base;
+      for (std::size_t i = 0; i < word.size(); ++i)
+        if ((mix >> i & 1) != 0) word[i] = static_cast<char>(word[i] - 'a' + 'A');
+      words.push_back(word);
+    }
+    for (std::size_t i = 0; i < base.size(); ++i)
+      for (int c = 0; c < 256; ++c) {
+        std::string word = base;
+        word[i] = static_cast<char>(c);
+        words.push_back(word);
+      }
+  }
+  for (const std::string& word : words) {
+    std::string capitals;
+    for (char c : word) capitals.push_back(text::UpperChar(c));
+    config::ConfigRecord record;
+    record.SetByte(1804, 7);
+    const bool clean = config::StoreValue(record, *target.line, target.element, " " + word);
+    EXPECT_EQ(record.Byte(1804), capitals == "TRUE" ? 1 : 0) << word;
+    EXPECT_EQ(clean, capitals == "TRUE" || capitals == "FALSE") << word;
+  }
 }
 
 }  // namespace
