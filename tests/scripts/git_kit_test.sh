@@ -39,9 +39,9 @@ export GIT_CONFIG_NOSYSTEM=1 HOME="$work" SOURCE_DATE_EPOCH=0 LC_ALL=C
 dravlo="${DRAVLO:-$kit/../../../bin/dravlo}"
 [ -x "$dravlo" ] || dravlo=dravlo
 
-# new_repository DIRECTORY: an empty repository with the kit set up and the sample committed as
-# corvane.cfg and CORVANE.CFG.
-new_repository() {
+# kit_repository DIRECTORY: an empty repository in DIRECTORY, made the current one, with the kit
+# set up as its README says.
+kit_repository() {
   mkdir "$1"
   cd "$1"
   git init -q .
@@ -50,6 +50,12 @@ new_repository() {
   git config commit.gpgsign false
   git config --local include.path "$kit/gitconfig"
   cat "$kit/gitattributes" >>.gitattributes
+}
+
+# new_repository DIRECTORY: such a repository with the sample committed as corvane.cfg and
+# CORVANE.CFG.
+new_repository() {
+  kit_repository "$1"
   cp "$sample" corvane.cfg
   cp "$sample" CORVANE.CFG
   git add .gitattributes corvane.cfg CORVANE.CFG
@@ -171,14 +177,7 @@ echo "merge of C_Menus $m1 against $m2: conflict naming C_Menus, corvane.cfg unm
 sed 's/^/  /' "$work/conflict.merge"
 
 # A configuration added on both branches has no common version to merge settings from.
-mkdir "$work/added"
-cd "$work/added"
-git init -q .
-git config user.name "DRAVLO test"
-git config user.email "test@dravlo.invalid"
-git config commit.gpgsign false
-git config --local include.path "$kit/gitconfig"
-cat "$kit/gitattributes" >>.gitattributes
+kit_repository "$work/added"
 git add .gitattributes
 git commit -q -m "The attributes"
 start="$(git symbolic-ref --short HEAD)"
