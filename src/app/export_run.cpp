@@ -39,7 +39,8 @@ Status PrepareStandardStream(const platform::FileName& name, int stream,
 // Makes ready to replace the text file, before anything is shown of it: a regular file (or a
 // name not taken yet) through a temporary file beside it, anything else (a FIFO, a terminal)
 // written directly. A dry run makes the same checks and prepares nothing: no file is made, and
-// none is opened for writing but the one it checks is no configuration.
+// none is opened for writing but the one it checks is no configuration; a directory given as the
+// text file, or one that a new file cannot be made in for want of it, fails it as the real run.
 Status PrepareTextFile(const Request& request, const platform::FileIdentity& config,
                        platform::LockedFile& old, platform::Replacement& replacement) {
   const platform::FileName& name = request.textName;
@@ -57,7 +58,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
     case platform::NamedFile::Kind::Unreachable:
       return OpeningStop(name, named.error.number);
     case platform::NamedFile::Kind::Missing:
-      if (!dryRun) failure = replacement.PrepareNew(path);
+      failure = dryRun ? replacement.CheckNew(path) : replacement.PrepareNew(path);
       break;
     case platform::NamedFile::Kind::DanglingLink:
       // Written through, making the link's target.
@@ -70,7 +71,8 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
       if (const int stream = platform::StandardStreamOf(named.identity); stream >= 0)
         return PrepareStandardStream(name, stream, replacement, dryRun);
       if (named.kind == platform::NamedFile::Kind::Other) {
-        if (!dryRun) failure = replacement.PrepareDirect(path);
+        failure =
+            dryRun ? platform::Replacement::CheckDirect(path) : replacement.PrepareDirect(path);
         break;
       }
       // Locked, so that two exports written in place into one file do not mix.

@@ -185,6 +185,16 @@ StepResult Replacement::PrepareDirect(const std::string& path) {
   return {};
 }
 
+StepResult Replacement::CheckNew(const std::string& path) {
+  return OpenDirectory(path);
+}
+
+StepResult Replacement::CheckDirect(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Failed(Step::Create, EISDIR);
+  return {};
+}
+
 StepResult Replacement::WriteAndCheck(const FileHandle& file,
                                       std::span<const std::uint8_t> data) const {
   if (mode_ == ReplaceMode::InPlace && content_ == Content::Text) {

@@ -70,6 +70,11 @@ class Replacement {
   [[nodiscard]] StepResult PrepareNew(const std::string& path);
   // Straight into `path`, which is no regular file.
   [[nodiscard]] StepResult PrepareDirect(const std::string& path);
+  // What a dry run checks in place of PrepareNew and PrepareDirect, making and opening nothing for
+  // writing: that the directory a new file would be made in can be opened, and that `path`, which
+  // is no regular file, is no directory.
+  [[nodiscard]] StepResult CheckNew(const std::string& path);
+  [[nodiscard]] static StepResult CheckDirect(const std::string& path);
   // Straight into the open descriptor `fd` (standard output given as the file), at its own
   // position.
   [[nodiscard]] StepResult PrepareInto(int fd);

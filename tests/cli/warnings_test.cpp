@@ -182,6 +182,22 @@ TEST_F(WarningsTest, TheExportNamesALineItCannotTakeBackAndTheImportTheTextAfter
   EXPECT_EQ(Listing(), std::vector<std::string>{"CORVANE.CFG"});
 }
 
+// A dry run of the export fails where the real run cannot open its text file: a directory given
+// as the text file, or a name in a directory that does not exist.
+TEST_F(WarningsTest, ADryRunOfTheExportFailsWhereTheTextFileCannotBeOpened) {
+  WriteFile("CORVANE.CFG", BytesOf(ConfigBuilder().Build()));
+  std::filesystem::create_directory(PathOf("ADIR"));
+  for (const char* name : {"ADIR", "NODIR/NEW.TXT"}) {
+    const RunResult real = Run({"-q", "E", "CORVANE.CFG", name});
+    const RunResult dry = Run({"-q", "-n", "E", "CORVANE.CFG", name});
+    EXPECT_EQ(real.exitCode, 1) << name;
+    EXPECT_EQ(dry.exitCode, real.exitCode) << name;
+    EXPECT_EQ(dry.output, real.output) << name;
+    EXPECT_EQ(dry.errors, real.errors) << name;
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"ADIR", "CORVANE.CFG"}));
+}
+
 // Warnings are advice: a standard error that cannot take them (closed, as cron jobs and daemons
 // may start a program) leaves the run as it was before there were warnings, whether they fail at
 // the end or, for a text that warns on every line, in the middle of the import.
