@@ -311,6 +311,19 @@ TEST_F(EditTest, TheCommandWordAndItsArguments) {
   }
 }
 
+// The manual page's example of an editor with arguments must come out as one would type it:
+// roff drops the blank between two unquoted arguments of a font macro.
+TEST_F(EditTest, TheManualPageShowsAnEditorWithArgumentsAsTyped) {
+  const std::string man = ToolPath("man");
+  if (man.empty()) GTEST_SKIP() << "needs man (man-db) to render the manual page";
+  RunOptions options;
+  options.wrapper = {"/bin/sh", "-c", "exec \"$0\" -l \"$2\"", man};
+  options.environment = {{"MANWIDTH", "400"}, {"MANPAGER", "cat"}, {"LC_ALL", "C"}};
+  const RunResult result = Run({std::string(DRAVLO_SOURCE_DIR) + "/docs/dravlo.1"}, options);
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(result.output.find("(EDITOR=\"code --wait\")"), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace dravlo::testing
 
