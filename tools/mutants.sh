@@ -49,14 +49,14 @@ src/platform/replace.cpp :: 0,/  if (SysError error = file.Sync()) return Failed
 src/platform/replace.cpp :: s/  if (SysError error = directory_.Sync()) {/  if (SysError error = kSucceeded) {/ :: the directory's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = temporary_.ExchangeWith(base_)) {/  if (SysError error = SysError{EINVAL}) {/ :: the names never exchanged in one step
 src/platform/replace.cpp :: s/  if (!swappedOld) {/  if (!swappedOld \&\& false) {/ :: another program's file swapped out and removed
-src/platform/replace.cpp :: s/    if (!NameLeadsToOld()) return Failed(Step::Moved, 0);// :: the check before a rename where names cannot be exchanged dropped
+src/platform/replace.cpp :: s/    if (!NameLeadsToOld(base_)) return Failed(Step::Moved, 0);// :: the check before a rename where names cannot be exchanged dropped
 src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return (true || CopyAttributes(old_->Fd(), file.Fd())) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/ :: extended attributes not carried over
 src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& CopyInodeFlags(old_->Fd(), file.Fd());/  return CopyAttributes(old_->Fd(), file.Fd()) \&\& (true || CopyInodeFlags(old_->Fd(), file.Fd()));/ :: inode flags not carried over
 src/platform/replace.cpp :: s/  if (oldInfo_.st_nlink > 1) return KeepOldBytes();/  if (false) return KeepOldBytes();/ :: a hard-linked file replaced by a new one
 src/platform/replace.cpp :: s/    marked.push_back(kCtrlZ);// :: no Ctrl-Z before the old tail of a text written in place
 src/platform/writer_lock.cpp :: s/    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kSucceeded;/    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || true) return kSucceeded;/ :: the lock never waited for
 src/platform/writer_lock.cpp :: s/if (fchmod(fd, WritersMode(file.st_mode)) != 0)/if (fchmod(fd, WritersMode(file.st_mode) | 0666) != 0)/ :: the lock file open to readers
-src/platform/writer_lock.cpp :: s/named.st_dev == lock.st_dev \&\& named.st_ino == lock.st_ino/named.st_dev == lock.st_dev/ :: a lock file removed meanwhile taken for the lock
+src/platform/writer_lock.cpp :: s/SameFile(named, lock)/named.st_dev == lock.st_dev/ :: a lock file removed meanwhile taken for the lock
 src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (kind == LockKind::Exclusive \&\& false)/ :: the import takes no lock
 src/app/configuration_file.cpp :: s/^constexpr int kRereads = 10;/constexpr int kRereads = 0;/ :: an export reports a save in place half done as a CRC error
 src/platform/signals.cpp :: s/^  RemoveTemporaryFiles();$// :: a signal leaves the temporary file behind

@@ -42,10 +42,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
     console_.StepCounter({shown_.data(), shown_.size()});
   }
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
-    platform::Console& lines = console_.Lines();
-    lines.LineEnd();
-    lines.Write(messages::ErrorInLine(counter));
-    lines.LineEnd();
+    platform::Console& lines = ErrorInLine(counter);
     lines.WriteCodePage(line);
     lines.LineEnd();
   }
@@ -58,10 +55,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
   // error what it holds that the code page does not.
   void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
                          const text::Utf8Problem& problem) override {
-    platform::Console& lines = console_.Lines();
-    lines.LineEnd();
-    lines.Write(messages::ErrorInLine(counter));
-    lines.LineEnd();
+    platform::Console& lines = ErrorInLine(counter);
     if (lines.Utf8()) {
       std::string shown;
       text::AppendUtf8Shown(line, shown);
@@ -81,6 +75,15 @@ class ConsoleProgress final : public textfile::ImportObserver {
 
  private:
   static constexpr std::size_t kBack = messages::kCounterBack.size();
+
+  // The report's first line, on a line of its own; the line it is about follows.
+  platform::Console& ErrorInLine(std::int16_t counter) {
+    platform::Console& lines = console_.Lines();
+    lines.LineEnd();
+    lines.Write(messages::ErrorInLine(counter));
+    lines.LineEnd();
+    return lines;
+  }
 
   RunConsole& console_;
   std::string_view typedName_;

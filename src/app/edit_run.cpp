@@ -3,6 +3,7 @@
 // changed, merged with whatever was saved meanwhile.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/configuration_file.h"
@@ -13,6 +14,7 @@
 #include "platform/edited_text.h"
 #include "platform/editor.h"
 #include "platform/terminal.h"
+#include "text/codepage.h"
 #include "text/strings.h"
 #include "text/values.h"
 #include "textfile/edit_lines.h"
@@ -83,14 +85,6 @@ class EditProgress final : public textfile::ImportObserver {
   std::size_t line_ = 0;
 };
 
-// Code-page text as the edited text holds it.
-std::string InFile(std::string_view codePage, TextEncoding encoding) {
-  if (encoding != TextEncoding::Utf8) return std::string(codePage);
-  std::string utf8;
-  text::AppendCodePageTextAsUtf8(codePage, utf8);
-  return utf8;
-}
-
 // The text the user left, with the notes of the last round (if still at its top) taken away.
 std::vector<std::string> WithoutNotes(std::vector<std::string> lines, std::size_t& removed) {
   removed = 0;
@@ -110,7 +104,7 @@ std::string WithNotes(const std::vector<std::string>& lines, const std::vector<N
   for (const Note& note : notes) {
     const std::size_t line = note.line > removed ? note.line - removed + added : note.line;
     text.append(messages::kNoteMark);
-    text.append(InFile(messages::NoteLine(line, note.text), encoding)).append("\r\n");
+    text.append(text::InTextEncoding(messages::NoteLine(line, note.text), encoding)).append("\r\n");
   }
   for (const std::string& line : kept) text.append(line).append("\r\n");
   return text;
@@ -165,7 +159,7 @@ Status Edit::Run() {
                      Reason{edited_.Directory(), error.number});
   std::string written =
       textfile::ExportText(base_, configName_.upper, edited_.Path(), platform::Today());
-  written = InFile(written, encoding_);
+  written = text::InTextEncoding(std::move(written), encoding_);
   baseLines_ = textfile::CutLines(written);
   if (platform::SysError error = edited_.Write(written))
     return FatalStop(messages::EditTextNotWritten(edited_.Path()),
@@ -262,12 +256,11 @@ Edit::Round Edit::Merge(const std::vector<std::string>& lines, const std::vector
       textfile::ThreeWay(myChanges, textfile::SettingChanges(base_, current));
   for (const textfile::Conflict& conflict : merge.conflicts) {
     const std::size_t line = LastLineOf(conflict.keyword, lines, changed);
-    const std::string text =
-        messages::Conflict(line, messages::detail::KeywordName(conflict.keyword),
-                           ValueOf(conflict.edited), ValueOf(conflict.saved));
-    console_.Lines().WriteCodePage(text);
+    std::string note = messages::ConflictNote(messages::detail::KeywordName(conflict.keyword),
+                                              ValueOf(conflict.edited), ValueOf(conflict.saved));
+    console_.Lines().WriteCodePage(messages::Conflict(line, note));
     console_.Lines().LineEnd();
-    notes_.push_back({line, text.substr(text.find(": ") + 2)});
+    notes_.push_back({line, std::move(note)});
   }
   if (!merge.conflicts.empty()) return Round::Failed;
 

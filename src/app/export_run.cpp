@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/configuration_file.h"
@@ -123,11 +124,7 @@ Status RunExport(const Request& request, RunConsole& console) {
   if (request.dryRun) return std::nullopt;
   if (Status stop = ConsoleStop(console)) return stop;
 
-  if (request.encoding == TextEncoding::Utf8) {
-    std::string utf8;
-    text::AppendCodePageTextAsUtf8(text, utf8);
-    text = std::move(utf8);
-  }
+  text = text::InTextEncoding(std::move(text), request.encoding);
   const auto bytes = std::as_bytes(std::span(text.data(), text.size()));
   if (platform::StepResult failure =
           replacement.Finish({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {

@@ -283,11 +283,15 @@ inline constexpr std::string_view kNoChanges = "No changes";
 inline std::string SettingsWillChange(std::size_t count) {
   return detail::Count(count, "setting", "settings") + " will change";
 }
-inline std::string Conflict(std::size_t line, std::string_view keyword, std::string_view edited,
-                            std::string_view saved) {
-  return "Conflict in Line " + std::to_string(line) + ": " + std::string(keyword) +
-         " edited to \"" + std::string(edited) + "\", but changed meanwhile to \"" +
-         std::string(saved) + "\"";
+// A setting both the user and someone else changed, as the edited text's note says it.
+inline std::string ConflictNote(std::string_view keyword, std::string_view edited,
+                                std::string_view saved) {
+  return std::string(keyword) + " edited to \"" + std::string(edited) +
+         "\", but changed meanwhile to \"" + std::string(saved) + "\"";
+}
+// The same on the console, with its line.
+inline std::string Conflict(std::size_t line, std::string_view note) {
+  return "Conflict in Line " + std::to_string(line) + ": " + std::string(note);
 }
 // Asked on the terminal after a round that failed; the answers it takes.
 inline constexpr std::string_view kEditAgain =

@@ -107,6 +107,22 @@ std::int64_t ShortCanonicalDigits(std::string_view digits) {
   return value;
 }
 
+// The low bytes of `value` into the field, as many as it takes.
+void StoreNumber(ConfigRecord& record, std::size_t at, FieldKind kind, std::int64_t value) {
+  switch (kind) {
+    case FieldKind::Byte:
+      record.SetByte(at, static_cast<std::uint8_t>(value));
+      return;
+    case FieldKind::Word:
+    case FieldKind::Int16:
+      record.SetWord(at, static_cast<std::uint16_t>(value));
+      return;
+    default:
+      record.SetDword(at, static_cast<std::uint32_t>(value));
+      return;
+  }
+}
+
 bool ReadNumber(ConfigRecord& record, std::size_t at, const Field& field, Place,
                 std::string_view word) {
   // Such a word is read in one pass: it stores its value, as the readers below do, and is clean
@@ -115,34 +131,12 @@ bool ReadNumber(ConfigRecord& record, std::size_t at, const Field& field, Place,
   if (const std::int64_t magnitude = ShortCanonicalDigits(negative ? word.substr(1) : word);
       magnitude > 0 || (magnitude == 0 && !negative)) {
     const std::int64_t value = negative ? -magnitude : magnitude;
-    switch (field.kind) {
-      case FieldKind::Byte:
-        record.SetByte(at, static_cast<std::uint8_t>(value));
-        break;
-      case FieldKind::Word:
-      case FieldKind::Int16:
-        record.SetWord(at, static_cast<std::uint16_t>(value));
-        break;
-      default:
-        record.SetDword(at, static_cast<std::uint32_t>(value));
-        break;
-    }
+    StoreNumber(record, at, field.kind, value);
     return value >= Lowest(field.kind) && value <= Highest(field.kind);
   }
-  switch (field.kind) {
-    case FieldKind::Byte:
-      record.SetByte(at, static_cast<std::uint8_t>(text::NumberValue(word)));
-      break;
-    case FieldKind::Word:
-      record.SetWord(at, static_cast<std::uint16_t>(text::NumberValue(word)));
-      break;
-    case FieldKind::Int16:
-      record.SetWord(at, static_cast<std::uint16_t>(text::SignedNumberValue(word)));
-      break;
-    default:
-      record.SetDword(at, static_cast<std::uint32_t>(text::SignedNumberValue(word)));
-      break;
-  }
+  StoreNumber(record, at, field.kind,
+              TraitsOf(field).isSigned ? text::SignedNumberValue(word)
+                                       : std::int64_t{text::NumberValue(word)});
   return IsCanonicalNumber(word, field);
 }
 
@@ -516,8 +510,11 @@ std::string AddressRange(const Field&) {
   return "zone 0 to 4096; net, node and point 0 to 65535";
 }
 
+}  // namespace
+
+namespace detail {
 // One row per field kind, in the order of FieldKind.
-constexpr KindTraits kTraits[] = {
+constexpr KindTraits kKindTraits[kFieldKindCount] = {
     {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, WriteNumber, ReadNumber, SameNumber,
      AlwaysComesBack, NumberForm, NumberRange},
     {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, WriteNumber, ReadNumber, SameNumber,
@@ -544,22 +541,17 @@ constexpr KindTraits kTraits[] = {
      ReadAddress, SameAddress, AddressComesBack, AddressForm, AddressRange},
 };
 
+}  // namespace detail
+
+namespace {
+// A row left out would read as a zeroed Byte row; every row must stand at its kind's index.
 constexpr bool RowsInKindOrder() {
-  for (std::size_t i = 0; i < std::size(kTraits); ++i)
-    if (static_cast<std::size_t>(kTraits[i].kind) != i) return false;
+  for (std::size_t i = 0; i < kFieldKindCount; ++i)
+    if (static_cast<std::size_t>(detail::kKindTraits[i].kind) != i) return false;
   return true;
 }
 static_assert(RowsInKindOrder(), "one row per field kind, in the order of FieldKind");
-static_assert(std::size(kTraits) == kFieldKindCount);
-
 }  // namespace
-
-namespace detail {
-const KindTraits kKindTraits[kFieldKindCount] = {
-    kTraits[0], kTraits[1], kTraits[2], kTraits[3], kTraits[4],  kTraits[5],
-    kTraits[6], kTraits[7], kTraits[8], kTraits[9], kTraits[10], kTraits[11],
-};
-}  // namespace detail
 
 bool TakesFirstCharacter(const Field& field) {
   return field.kind == FieldKind::Char ||

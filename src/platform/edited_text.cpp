@@ -20,10 +20,8 @@ void EditedText::NamePath() {
 SysError EditedText::Create() {
   const char* tmpdir = std::getenv("TMPDIR");
   directory_ = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
-  const int fd = open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {errno};
-  directoryHandle_ = FileHandle(fd);
-  if (SysError error = file_.Create(fd, TemporaryName::Text)) return error;
+  if (SysError error = directoryHandle_.OpenDirectory(directory_)) return error;
+  if (SysError error = file_.Create(directoryHandle_.Fd(), TemporaryName::Text)) return error;
   fresh_ = true;
   NamePath();
   return kSucceeded;

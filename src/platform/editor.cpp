@@ -26,11 +26,10 @@ constexpr const char* kDefaultEditor = "vi";
 // editor's own 0, 1 and 2 can be made from it.
 FileHandle TerminalForEditor() {
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) return {};
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return {};
-  FileHandle terminal(fd);
-  if (fd > STDERR_FILENO) return terminal;
-  const int above = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  FileHandle terminal;
+  if (terminal.Open("/dev/tty", Access::ReadWrite, FileHandle::Kind::Stream)) return {};
+  if (terminal.Fd() > STDERR_FILENO) return terminal;
+  const int above = fcntl(terminal.Fd(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
   return above < 0 ? FileHandle() : FileHandle(above);
 }
 

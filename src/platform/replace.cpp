@@ -128,9 +128,9 @@ bool Replacement::CarryIdentity() {
   return CopyAttributes(old_->Fd(), file.Fd()) && CopyInodeFlags(old_->Fd(), file.Fd());
 }
 
-bool Replacement::NameLeadsToOld() const {
+bool Replacement::NameLeadsToOld(const std::string& name) const {
   struct stat named {};
-  return fstatat(directory_.Fd(), base_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+  return fstatat(directory_.Fd(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
          SameFile(named, oldInfo_);
 }
 
@@ -149,7 +149,7 @@ StepResult Replacement::PrepareOver(const LockedFile& old) {
   // A symbolic link whose target is not known is not replaced by a file of its own.
   if (old.target.empty()) return Failed(Step::Moved, old.targetError);
   if (StepResult failure = OpenDirectory(old.target)) return failure;
-  if (!NameLeadsToOld()) return Failed(Step::Moved, 0);
+  if (!NameLeadsToOld(base_)) return Failed(Step::Moved, 0);
 
   if (oldInfo_.st_nlink > 1) return KeepOldBytes();
   if (SysError error = temporary_.Create(directory_.Fd())) return Failed(Step::Create, error);
@@ -233,14 +233,11 @@ StepResult Replacement::PutInPlace() {
     if (!CannotExchange(error.number)) return Failed(Step::Write, error);
     // Two steps where the file system cannot exchange: a save by another program between them
     // is lost.
-    if (!NameLeadsToOld()) return Failed(Step::Moved, 0);
+    if (!NameLeadsToOld(base_)) return Failed(Step::Moved, 0);
     if (SysError renamed = temporary_.RenameOver(base_)) return RenameFailed(renamed);
     return {};
   }
-  struct stat out {};
-  const bool swappedOld =
-      fstatat(directory_.Fd(), temporary_.Name().c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
-      SameFile(out, oldInfo_);
+  const bool swappedOld = NameLeadsToOld(temporary_.Name());
   if (!swappedOld) {
     // Another program put its file under the name since it was opened: it goes back there, and
     // the new file, back under the temporary name, is removed.

@@ -87,7 +87,8 @@ class Replacement {
  private:
   StepResult OpenDirectory(const std::string& target);
   StepResult KeepOldBytes();
-  bool NameLeadsToOld() const;
+  // Whether `name` in the directory leads to the old file.
+  bool NameLeadsToOld(const std::string& name) const;
   bool CarryIdentity();
   StepResult WriteAndCheck(const FileHandle& file, std::span<const std::uint8_t> data) const;
   StepResult PutInPlace();

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/terminal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <span>
 
 #include "platform/file_handle.h"
@@ -13,9 +9,8 @@ namespace dravlo::platform {
 
 bool AskOnTerminal(std::string_view question, std::string& answer) {
   answer.clear();
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const FileHandle terminal(fd);
+  FileHandle terminal;
+  if (terminal.Open("/dev/tty", Access::ReadWrite, FileHandle::Kind::Stream)) return false;
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(question.data()),
                                             question.size());
   if (terminal.Write(bytes)) return false;

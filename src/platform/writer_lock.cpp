@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/file_handle.h"
 #include "platform/path_parts.h"
 #include "platform/signals.h"
 
@@ -128,7 +129,7 @@ SysError WriterLock::Take(const std::string& target, const struct stat& file, in
     // Granted: still the lock file under its name, or one its holder removed meanwhile.
     struct stat named {};
     if (fstatat(directoryFd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == lock.st_dev && named.st_ino == lock.st_ino) {
+        SameFile(named, lock)) {
       name_ = name;
       SignalsHeld held;
       slot_ = ArmTemporary(directoryFd_, name_.c_str());

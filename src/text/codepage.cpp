@@ -184,6 +184,13 @@ void AppendCodePageTextAsUtf8(std::string_view text, std::string& out) {
   }
 }
 
+std::string InTextEncoding(std::string text, TextEncoding encoding) {
+  if (encoding != TextEncoding::Utf8) return text;
+  std::string utf8;
+  AppendCodePageTextAsUtf8(text, utf8);
+  return utf8;
+}
+
 Utf8Problem Utf8ToCodePage(std::string_view text, std::string& out, bool cutShort) {
   out.clear();
   out.reserve(text.size());

@@ -37,6 +37,9 @@ enum class TextEncoding {
 // 128 to 255 as their code-page characters.
 void AppendCodePageTextAsUtf8(std::string_view text, std::string& out);
 
+// `text` (code page 865) as a text file in `encoding` holds it.
+std::string InTextEncoding(std::string text, TextEncoding encoding);
+
 // Why a UTF-8 text has no code-page form.
 struct Utf8Problem {
   enum class Kind { None, NotUtf8, NoCodePageForm };

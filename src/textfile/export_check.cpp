@@ -15,6 +15,7 @@
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
+#include "textfile/line_end.h"
 #include "textfile/line_reader.h"
 
 namespace dravlo::textfile {
@@ -50,8 +51,7 @@ bool SameFields(const config::ConfigRecord& first, const config::ConfigRecord& s
 
 // The first CR, LF or Ctrl-Z of `value`, or 0.
 char BreakerIn(std::string_view value) {
-  const auto at = std::find_if(value.begin(), value.end(),
-                               [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+  const auto at = std::find_if(value.begin(), value.end(), line_end::IsLineEndOrEndOfFile);
   return at == value.end() ? 0 : *at;
 }
 

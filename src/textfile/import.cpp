@@ -84,7 +84,6 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
   LineReader lines(source, chunkSize);
   std::string buffer;
   std::string converted;  // a UTF-8 line in the code page
-  std::uint64_t lineNumber = 0;
   std::int16_t counter = 0;
   std::uint64_t number = 0;   // the same count, without wrapping
   int previous = kNoKeyword;  // the keyword of the last setting line
@@ -114,17 +113,15 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
     }
     ++number;
     counter = static_cast<std::int16_t>(counter + 1);
-    ++lineNumber;
     if (observer != nullptr) observer->LineRead(counter);
     if (encoding == text::TextEncoding::Utf8) {
-      if (lineNumber == 1 && physical.starts_with(kByteOrderMark))
+      if (number == 1 && physical.starts_with(kByteOrderMark))
         physical.remove_prefix(kByteOrderMark.size());
       if (!IsComment(physical)) {
         // A line the reader cut short may end inside a character.
         const bool cut = physical.size() >= kMaxWholeLineLength;
         if (const text::Utf8Problem problem = text::Utf8ToCodePage(physical, converted, cut)) {
-          if (observer != nullptr)
-            observer->UnconvertibleLine(counter, lineNumber, physical, problem);
+          if (observer != nullptr) observer->UnconvertibleLine(counter, number, physical, problem);
           result.allFound = false;
           continue;
         }

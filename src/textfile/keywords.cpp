@@ -102,7 +102,7 @@ struct KeywordIndexTable {
       for (std::size_t i = 0; i < columns[at].size(); ++i)
         columns[at][i] = i < name.size() ? name[i] : ' ';
       // The empty entry gets no key; when two entries were equal the first would win.
-      if (name.empty() || name.size() > kKeywordWidth) continue;
+      if (name.empty()) continue;  // no name is longer than its column (checked below)
       keys[at] = KeyOfName(name);
       if (Find(keys[at]) == kNoKeyword) {
         slots[FreeSlotFor(keys[at])] = static_cast<std::int16_t>(index);

@@ -67,8 +67,7 @@ class SaveRacesTest : public MenusImportTest {
   // Holds the binary at its first exchange of two names, for long enough; meanwhile another
   // program saves `name` by a rename of its own. The test waits only for the moment itself.
   RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes) {
-    RunOptions options;
-    options.wrapper = StraceInjecting("inject=renameat2:delay_enter=3000000:when=1");
+    RunOptions options = Injecting("inject=renameat2:delay_enter=3000000:when=1");
     options.whileRunning = [this, name, bytes](int pid) {
       EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2)) << "the names were never exchanged";
       SaveAsAnotherProgram(name, bytes);
@@ -141,9 +140,7 @@ TEST_F(SaveRacesTest, WhereNamesCannotBeExchangedTheNameIsCheckedAndRenamedOver)
   for (const char* error : {"EINVAL", "ENOSYS"}) {
     SCOPED_TRACE(error);
     WriteFile("CORVANE.CFG", old_);
-    RunOptions options;
-    options.wrapper = StraceInjecting(std::string("inject=renameat2:error=") + error);
-    RunResult result = Run({"I"}, options);
+    RunResult result = Run({"I"}, Injecting(std::string("inject=renameat2:error=") + error));
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(ReadFile("CORVANE.CFG") == BytesOf(ConfigBuilder().Byte(333, 31).Build()));
     EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
@@ -168,8 +165,7 @@ TEST_F(SaveRacesTest, AnExportThatMeetsASaveInPlaceHalfDoneReadsTheBlockAgain) {
   std::string half = other_;
   half.replace(100, half.size() - 100, old_.substr(100));  // the new check value, the old rest
   WriteFile("CORVANE.CFG", half);
-  RunOptions options;
-  options.wrapper = StraceInjecting("inject=pread64:delay_enter=2000000:when=2");
+  RunOptions options = Injecting("inject=pread64:delay_enter=2000000:when=2");
   options.whileRunning = [this](int pid) {
     EXPECT_TRUE(AwaitSystemCall(pid, SYS_pread64)) << "the block was never read again";
     const int fd = open(PathOf("CORVANE.CFG").c_str(), O_WRONLY);

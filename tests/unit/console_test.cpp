@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "support/environment.h"
+
 namespace dravlo::platform {
 namespace {
 
@@ -91,29 +93,7 @@ TEST(Console, ALocaleNameNamesUtf8ByItsCharsetInAnyCase) {
     EXPECT_FALSE(NamesUtf8(name)) << name;
 }
 
-// Sets (or, for nullopt, removes) a variable for as long as it lives.
-class Variable {
- public:
-  Variable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~Variable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedVariable;
 
 TEST(Console, TheFirstLocaleVariableSetAndNotEmptyChoosesTheCharset) {
   using V = std::optional<std::string>;
@@ -133,9 +113,9 @@ TEST(Console, TheFirstLocaleVariableSetAndNotEmptyChoosesTheCharset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.all.value_or("(unset)") + " " + c.ctype.value_or("(unset)") + " " +
                  c.lang.value_or("(unset)"));
-    Variable all("LC_ALL", c.all);
-    Variable ctype("LC_CTYPE", c.ctype);
-    Variable lang("LANG", c.lang);
+    const ScopedVariable all("LC_ALL", c.all);
+    const ScopedVariable ctype("LC_CTYPE", c.ctype);
+    const ScopedVariable lang("LANG", c.lang);
     EXPECT_EQ(EnvironmentIsUtf8(), c.utf8);
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/signals.h"
 #include "platform/temporary_file.h"
 #include "support/config_builder.h"
+#include "support/environment.h"
 
 namespace dravlo {
 namespace {
@@ -28,14 +29,13 @@ namespace fs = std::filesystem;
 class EditedTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* value = std::getenv("TMPDIR")) saved_ = value;
     std::string pattern = (fs::temp_directory_path() / "dravlo-edited-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
-    setenv("TMPDIR", directory_.c_str(), 1);
+    tmpdir_.emplace("TMPDIR", directory_.string());
   }
   void TearDown() override {
-    saved_ ? setenv("TMPDIR", saved_->c_str(), 1) : unsetenv("TMPDIR");
+    tmpdir_.reset();
     fs::remove_all(directory_);
   }
   std::vector<std::string> Names() const {
@@ -46,7 +46,7 @@ class EditedTextTest : public ::testing::Test {
   }
 
   fs::path directory_;
-  std::optional<std::string> saved_;
+  std::optional<testing::ScopedVariable> tmpdir_;  // TMPDIR names the directory meanwhile
 };
 
 TEST_F(EditedTextTest, MadePrivateInTmpdirAndRemovedAtTheEnd) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/config_builder.h"
+#include "support/environment.h"
 
 namespace dravlo {
 namespace {
@@ -41,28 +42,11 @@ class EditorTest : public ::testing::Test {
   fs::path directory_;
 };
 
-// Keeps an environment variable as it was.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) value_ = value;
-  }
-  ~SavedVariable() {
-    if (value_) {
-      setenv(name_, value_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
+using testing::ScopedVariable;
 
 TEST(ChosenEditorTest, VisualThenEditorThenVi) {
-  const SavedVariable visual("VISUAL");
-  const SavedVariable editor("EDITOR");
+  const ScopedVariable visual("VISUAL");
+  const ScopedVariable editor("EDITOR");
   struct Case {
     const char* visual;  // null: unset
     const char* editor;
