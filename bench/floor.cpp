@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The floor of a whole run: the system calls of an export or an import done by hand, with no
 // parsing, no formatting and no check value, linked like dravlo. What a run takes beyond this
-// program is its own work. Both take the same lock, check that the name still leads to the
-// locked file, read the same files, write a temporary file with the old file's mode, attributes
-// and inode flags, sync it, read it back, exchange it with the old one, check and remove the old
-// one and (the import) sync the directory, with the same signals caught and held.
+// program is its own work. Both take the same writers' lock (a lock file beside the file
+// written), check that the name still leads to the locked file, read the same files, write a
+// temporary file with the old file's mode, attributes and inode flags, sync it, read it back,
+// exchange it with the old one, check and remove the old one and (the import) sync the directory,
+// with the same signals caught and held.
 //
 //   dravlo_floor E CONFIG TEXT   the export's calls: TEXT (an existing file) gets as many bytes
 //                                as it holds, from the configuration's
@@ -20,6 +21,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,6 +39,7 @@ char block[kConfigSize];
 char text[kLargestText];
 char back[kLargestText];
 char temporaryName[] = ".floor-XXXXXX";
+char lockName[300];
 
 [[noreturn]] void Fail(const char* step) {
   std::fprintf(stderr, "dravlo_floor: %s: %s\n", step, std::strerror(errno));
@@ -80,16 +83,41 @@ sigset_t Held() {
   return set;
 }
 
-// Opens `name`, locks it and checks that the name still leads to the locked file.
-int OpenLocked(const char* name, int access, int lock, struct stat& info) {
+// The writers' lock of `name`, as dravlo takes it: a lock file beside it in the open directory
+// `dir`, made anew, given its mode, locked, and checked to be the file the name leads to. Removed
+// by Unlock when the run is done.
+int LockFor(int dir, const char* name) {
+  std::snprintf(lockName, sizeof lockName, ".%s.dravlo-lock", name);
+  const int fd =
+      openat(dir, lockName, O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
+  Check(fd >= 0, "the lock file");
+  struct stat made {};
+  Check(fstat(fd, &made) == 0 && fchmod(fd, 0600) == 0, "the lock file's mode");
+  Check(flock(fd, LOCK_EX | LOCK_NB) == 0, "flock");
+  struct stat named {};
+  Check(fstatat(dir, lockName, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == made.st_ino,
+        "the lock file's name");
+  return fd;
+}
+
+void Unlock(int dir, int lock) {
+  Check(unlinkat(dir, lockName, 0) == 0 && close(lock) == 0, "remove the lock file");
+}
+
+// Opens `name` and checks, before and after the lock is taken, that the name leads to it.
+int OpenChecked(const char* name, int access, struct stat& info) {
   const int fd = open(name, access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   Check(fd >= 0, "open");
   Check(fstat(fd, &info) == 0 && S_ISREG(info.st_mode), "fstat");
-  Check(flock(fd, lock | LOCK_NB) == 0, "flock");
+  struct stat named {};
+  Check(lstat(name, &named) == 0 && named.st_ino == info.st_ino, "lstat of the name");
+  return fd;
+}
+
+void CheckStillNamed(const char* name, int fd, struct stat& info) {
   Check(fstat(fd, &info) == 0, "fstat after the lock");
   struct stat named {};
   Check(stat(name, &named) == 0 && named.st_ino == info.st_ino, "stat of the name");
-  return fd;
 }
 
 // The temporary file beside `name` in the open directory `dir`, given `old`'s mode and
@@ -136,34 +164,53 @@ void Replace(int dir, const char* name, int oldFd, const struct stat& old, const
   if (syncDirectory) Check(fsync(dir) == 0, "fsync of the directory");
 }
 
-// Reads the configuration under a lock of kind `lock`; returns its descriptor.
-int ReadConfig(const char* name, int access, int lock, struct stat& info) {
+// Reads the configuration; an import locks it for writing first. Returns its descriptor.
+int ReadConfig(const char* name, int access, int dir, int& lock, struct stat& info) {
   Say("Reading   : CONFIG\r\n");
-  const int fd = OpenLocked(name, access, lock, info);
+  const int fd = OpenChecked(name, access, info);
+  if (dir >= 0) lock = LockFor(dir, name);
+  CheckStillNamed(name, fd, info);
   Check(static_cast<std::size_t>(info.st_size) == kConfigSize, "size");
   Check(pread(fd, block, kConfigSize, 0) == static_cast<ssize_t>(kConfigSize), "read");
   return fd;
 }
 
+int OpenDirectory() {
+  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat info {};
+  Check(dir >= 0 && fstat(dir, &info) == 0, "open the directory");
+  return dir;
+}
+
 void Export(const char* configName, const char* textName) {
   struct stat configInfo {};
-  const int config = ReadConfig(configName, O_RDONLY, LOCK_SH, configInfo);
+  int unused = -1;
+  const int config = ReadConfig(configName, O_RDONLY, -1, unused, configInfo);
   Check(close(config) == 0, "close");
   struct stat old {};
-  const int oldText = OpenLocked(textName, O_RDWR, LOCK_EX, old);
+  const int oldText = OpenChecked(textName, O_RDWR, old);
+  const int dir = OpenDirectory();
+  const int lock = LockFor(dir, textName);
+  CheckStillNamed(textName, oldText, old);
   const std::size_t size = static_cast<std::size_t>(old.st_size);
   Check(size <= kLargestText, "text size");
+  // The head's date is local: the time zone is read as dravlo reads it.
+  const time_t now = time(nullptr);
+  struct tm local {};
+  Check(localtime_r(&now, &local) != nullptr, "the local date");
   for (std::size_t i = 0; i < size; ++i) text[i] = block[i % kConfigSize];
-  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  Check(dir >= 0, "open the directory");
   Say("Exporting : TEXT\r\n");
   Replace(dir, textName, oldText, old, text, size, false);
-  Check(close(oldText) == 0 && close(dir) == 0, "close");
+  Check(close(oldText) == 0, "close");
+  Unlock(dir, lock);
+  Check(close(dir) == 0, "close");
 }
 
 void Import(const char* configName, const char* textName) {
   struct stat configInfo {};
-  const int config = ReadConfig(configName, O_RDWR, LOCK_EX, configInfo);
+  const int dir = OpenDirectory();
+  int lock = -1;
+  const int config = ReadConfig(configName, O_RDWR, dir, lock, configInfo);
   const int textFd = open(textName, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   Check(textFd >= 0, "open the text file");
   struct stat textInfo {};
@@ -176,11 +223,11 @@ void Import(const char* configName, const char* textName) {
   }
   Check(close(textFd) == 0, "close");
   Say("\b\b\b\b    \r\n");
-  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  Check(dir >= 0, "open the directory");
   Say("Writing   : CONFIG\r\n");
   Replace(dir, configName, config, configInfo, block, kConfigSize, true);
-  Check(close(config) == 0 && close(dir) == 0, "close");
+  Check(close(config) == 0, "close");
+  Unlock(dir, lock);
+  Check(close(dir) == 0, "close");
 }
 
 }  // namespace
