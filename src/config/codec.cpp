@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "config/value_kinds.h"
+#include "config/value_readers.h"
 #include "text/strings.h"
 
 namespace dravlo::config {
@@ -130,8 +131,7 @@ bool StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::st
   bool clean = true;
   for (const Token& token : row.tokens) {
     const std::string_view word = words.Next();
-    if (!TraitsOf(token.field)
-             .read(record, base + token.offset, token.field, Place::InRecord, word) ||
+    if (!readers::ReadByKind(record, base + token.offset, token.field, Place::InRecord, word) ||
         word.size() >= text::kMaxWordLength || (word.empty() && MissingMatters(token.field)))
       clean = false;
   }
@@ -154,10 +154,10 @@ bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_v
     const Field& field = row.single.field;
     const std::size_t at = base + row.single.offset;
     if (row.source == Source::RestOfLine)
-      return TraitsOf(field).read(record, at, field, Place::Alone, text::TrimLeft(rest));
+      return readers::ReadByKind(record, at, field, Place::Alone, text::TrimLeft(rest));
     text::WordReader words(rest);
     const std::string_view value = words.Next();
-    const bool clean = TraitsOf(field).read(record, at, field, Place::Alone, value);
+    const bool clean = readers::ReadByKind(record, at, field, Place::Alone, value);
     return clean && value.size() < text::kMaxWordLength && words.Next().empty();
   }
   if (row.dollarsDropped) return StoreTokensWithoutDollars(record, row, base, rest);

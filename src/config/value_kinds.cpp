@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "config/sections.h"
+#include "config/value_readers.h"
 #include "text/strings.h"
 #include "text/values.h"
 
@@ -93,53 +94,6 @@ bool IsCanonicalNumber(std::string_view word, const Field& field) {
   return value >= Lowest(field.kind) && value <= Highest(field.kind);
 }
 
-// The value of one to nine digits without a leading zero (or the one digit 0), which is what
-// nearly every number of a text file is; -1 for any other word.
-std::int64_t ShortCanonicalDigits(std::string_view digits) {
-  if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits.front() == '0'))
-    return -1;
-  std::int64_t value = 0;
-  for (char c : digits) {
-    const auto digit = static_cast<unsigned>(c - '0');
-    if (digit > 9) return -1;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
-// The low bytes of `value` into the field, as many as it takes.
-void StoreNumber(ConfigRecord& record, std::size_t at, FieldKind kind, std::int64_t value) {
-  switch (kind) {
-    case FieldKind::Byte:
-      record.SetByte(at, static_cast<std::uint8_t>(value));
-      return;
-    case FieldKind::Word:
-    case FieldKind::Int16:
-      record.SetWord(at, static_cast<std::uint16_t>(value));
-      return;
-    default:
-      record.SetDword(at, static_cast<std::uint32_t>(value));
-      return;
-  }
-}
-
-bool ReadNumber(ConfigRecord& record, std::size_t at, const Field& field, Place,
-                std::string_view word) {
-  // Such a word is read in one pass: it stores its value, as the readers below do, and is clean
-  // when the field holds it.
-  const bool negative = !word.empty() && word.front() == '-' && TraitsOf(field).isSigned;
-  if (const std::int64_t magnitude = ShortCanonicalDigits(negative ? word.substr(1) : word);
-      magnitude > 0 || (magnitude == 0 && !negative)) {
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    StoreNumber(record, at, field.kind, value);
-    return value >= Lowest(field.kind) && value <= Highest(field.kind);
-  }
-  StoreNumber(record, at, field.kind,
-              TraitsOf(field).isSigned ? text::SignedNumberValue(word)
-                                       : std::int64_t{text::NumberValue(word)});
-  return IsCanonicalNumber(word, field);
-}
-
 // The same number: digits only (and one leading minus in a signed field), leading zeros free.
 bool SameNumber(std::string_view given, std::string_view written, const Field& field, Place) {
   const bool negative = !given.empty() && given.front() == '-' && TraitsOf(field).isSigned;
@@ -173,28 +127,6 @@ void WriteFlag(const ConfigRecord& record, std::size_t at, const Field&, Place, 
   out += text::FlagText(record.Byte(at));
 }
 
-// The four characters at `at` as one number, the first in the lowest byte.
-std::uint32_t FourAt(const char* at) {
-  return static_cast<std::uint32_t>(text::eight::Load4(at));
-}
-
-bool ReadFlag(ConfigRecord& record, std::size_t at, const Field&, Place, std::string_view word) {
-  // Only a word of four letters can be TRUE, only one of five FALSE. Setting the bit 32 of a
-  // character upper-cases nothing and lower-cases exactly A to Z among the characters that
-  // upper-case to a letter of TRUE or FALSE (the code page's own capitals are all above 127), so
-  // `c | 32` equal to a small letter is the case-blind comparison, four characters at once.
-  constexpr std::uint32_t kSmall = 0x20202020u;
-  bool isTrue = false;
-  bool isFalse = false;
-  if (word.size() == 4) {
-    isTrue = (FourAt(word.data()) | kSmall) == FourAt("true");
-  } else if (word.size() == 5) {
-    isFalse = (FourAt(word.data()) | kSmall) == FourAt("fals") && (word[4] | 0x20) == 'e';
-  }
-  record.SetByte(at, isTrue ? 1 : 0);
-  return isTrue || isFalse;
-}
-
 bool SameFlag(std::string_view given, std::string_view written, const Field&, Place) {
   return EqualIgnoringCase(given, written);
 }
@@ -213,14 +145,6 @@ void WriteLetter(const ConfigRecord& record, std::size_t at, const Field&, Place
                  std::string& out) {
   const char letter = static_cast<char>(record.Byte(at));
   out.push_back(place == Place::InRecord && letter == kBlank ? kUnderscore : letter);
-}
-
-bool ReadLetter(ConfigRecord& record, std::size_t at, const Field&, Place place,
-                std::string_view word) {
-  char letter = word.empty() ? kBlank : word.front();
-  if (place == Place::InRecord && letter == kUnderscore) letter = kBlank;
-  record.SetByte(at, static_cast<std::uint8_t>(letter));
-  return word.size() <= 1;
 }
 
 // No word at all stores a blank, which is written as a blank (or `_` inside a record).
@@ -271,33 +195,6 @@ void WriteText(const ConfigRecord& record, std::size_t at, const Field& field, P
 bool IsNeverEmpty(TextForm form) {
   return form == TextForm::NeverEmpty || form == TextForm::NeverEmptyBlankReadsEmpty ||
          form == TextForm::NeverEmptyReadPlain;
-}
-
-// Stores a text read from `word` by its form, cut to the field's capacity.
-bool ReadText(ConfigRecord& record, std::size_t at, const Field& field, Place,
-              std::string_view word) {
-  switch (field.form) {
-    case TextForm::None:
-    case TextForm::Plain:
-      record.SetText(at, field.capacity, word);
-      return word.size() <= field.capacity;
-    case TextForm::NeverEmptyReadPlain:
-      record.SetText(at, field.capacity, word == "_" ? std::string_view() : word);
-      return !word.empty() && word.size() <= field.capacity;
-    case TextForm::Separator:
-      record.SetText(at, field.capacity, word.empty() ? std::string_view(" ") : word.substr(0, 1));
-      return word.size() <= 1;
-    case TextForm::Underscore:
-    case TextForm::NeverEmpty:
-    case TextForm::NeverEmptyBlankReadsEmpty:
-      break;
-  }
-  record.SetText(at, field.capacity, word);
-  text::UnderscoreValueInPlace(record.TextCharacters(at));
-  // The text is stored first and then made empty: its blank stays behind the length byte.
-  if (field.form == TextForm::NeverEmptyBlankReadsEmpty && record.Text(at) == " ")
-    record.SetByte(at, 0);
-  return word.size() <= field.capacity && (!word.empty() || field.form == TextForm::Underscore);
 }
 
 // The same characters. Blanks cut off the end of a text are no loss worth a word, a missing
@@ -512,22 +409,46 @@ std::string AddressRange(const Field&) {
 
 }  // namespace
 
+namespace readers {
+
+bool ReadOtherNumber(ConfigRecord& record, std::size_t at, const Field& field,
+                     std::string_view word) {
+  const bool isSigned = TraitsOf(field).isSigned;
+  const std::int64_t value =
+      isSigned ? text::SignedNumberValue(word) : std::int64_t{text::NumberValue(word)};
+  switch (field.kind) {
+    case FieldKind::Byte:
+      StoreNumber<FieldKind::Byte>(record, at, value);
+      break;
+    case FieldKind::Word:
+    case FieldKind::Int16:
+      StoreNumber<FieldKind::Word>(record, at, value);
+      break;
+    default:
+      StoreNumber<FieldKind::Int32>(record, at, value);
+      break;
+  }
+  return IsCanonicalNumber(word, field);
+}
+
+}  // namespace readers
+
 namespace detail {
 // One row per field kind, in the order of FieldKind.
 constexpr KindTraits kKindTraits[kFieldKindCount] = {
-    {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, WriteNumber, ReadNumber, SameNumber,
-     AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, WriteNumber, ReadNumber, SameNumber,
-     AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Int16, ValueClass::Number, "Int16", 2, true, 0, WriteNumber, ReadNumber, SameNumber,
-     AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Int32, ValueClass::Number, "Int32", 4, true, 0, WriteNumber, ReadNumber, SameNumber,
-     AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Bool, ValueClass::Flag, "Bool", 1, false, 0, WriteFlag, ReadFlag, SameFlag,
+    {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, WriteNumber,
+     readers::ReadNumber<FieldKind::Byte>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
+    {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, WriteNumber,
+     readers::ReadNumber<FieldKind::Word>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
+    {FieldKind::Int16, ValueClass::Number, "Int16", 2, true, 0, WriteNumber,
+     readers::ReadNumber<FieldKind::Int16>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
+    {FieldKind::Int32, ValueClass::Number, "Int32", 4, true, 0, WriteNumber,
+     readers::ReadNumber<FieldKind::Int32>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
+    {FieldKind::Bool, ValueClass::Flag, "Bool", 1, false, 0, WriteFlag, readers::ReadFlag, SameFlag,
      AlwaysComesBack, FlagForm, FlagRange},
-    {FieldKind::Char, ValueClass::Letter, "Char", 1, false, 0, WriteLetter, ReadLetter, SameLetter,
-     LetterComesBack, LetterForm, LetterRange},
-    {FieldKind::Text, ValueClass::Text, "Text", 0, false, 0, WriteText, ReadText, SameText,
+    {FieldKind::Char, ValueClass::Letter, "Char", 1, false, 0, WriteLetter, readers::ReadLetter,
+     SameLetter, LetterComesBack, LetterForm, LetterRange},
+    {FieldKind::Text, ValueClass::Text, "Text", 0, false, 0, WriteText, readers::ReadText, SameText,
      TextComesBack, TextFormName, TextRange},
     {FieldKind::Hex2, ValueClass::Number, "Byte", 1, false, 2, WriteHex, ReadHex, SameHex,
      AlwaysComesBack, HexForm, HexRange},

@@ -3,7 +3,8 @@
 // how its value is written into a line and read back from a word, whether a word the user wrote
 // and the text written back from the stored value denote the same value, and what the keyword
 // reference says of it. The codec, the import's warnings, the keyword reference and the test
-// generators all read these rows; no other code switches on the field kind.
+// generators all read these rows; no other code switches on the field kind, but for the import's
+// direct call of the most common readers by kind (config/value_readers.h, beside these rows).
 //
 // A reader returns whether it took its word cleanly: true only when the word written back from
 // what it stored is certainly the same value (digits only and in range, a known flag word, a text
