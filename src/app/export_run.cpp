@@ -21,7 +21,7 @@ namespace {
 // whose stored check value matches its contents.
 bool IsConfiguration(const platform::LockedFile& file) {
   if (file.Size() != config::kConfigSize) return false;
-  config::ConfigRecord block;
+  config::ConfigRecord block{config::ConfigRecord::Unread{}};
   if (file.handle.ReadExactly(block.Bytes(), 0)) return false;
   return config::ComputeCheck(block) == block.Dword(config::kCheckValueOffset);
 }
@@ -94,7 +94,7 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
 Status RunExport(const Request& request, RunConsole& console) {
   const platform::FileName& configName = request.configName;
   const platform::FileName& textName = request.textName;
-  config::ConfigRecord record;
+  config::ConfigRecord record{config::ConfigRecord::Unread{}};
   OpenConfiguration config;
   if (Status stop = LoadConfiguration(configName, ConfigUse::Export, record, config, console))
     return stop;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHa
 Status RunImport(const Request& request, RunConsole& console) {
   const platform::FileName& configName = request.configName;
   const platform::FileName& textName = request.textName;
-  config::ConfigRecord record;
+  config::ConfigRecord record{config::ConfigRecord::Unread{}};
   OpenConfiguration config;
   if (Status stop = LoadConfiguration(configName, ConfigUse::Import, record, config, console))
     return stop;
@@ -57,8 +58,9 @@ Status RunImport(const Request& request, RunConsole& console) {
   console.StepText(std::string(messages::kImporting) + textName.shown +
                    std::string(messages::kImportingGap));
   ConsoleProgress progress(console, textName.typed);
-  // The dry run compares the settings' lines before and after.
-  const config::ConfigRecord before = record;
+  // The dry run compares the settings' lines before and after; a save needs no copy.
+  std::unique_ptr<const config::ConfigRecord> before;
+  if (request.dryRun) before = std::make_unique<const config::ConfigRecord>(record);
   FileChunks chunks(textFile);
   const textfile::ImportResult imported = textfile::ImportLines(
       record, chunks, &progress, textfile::kDefaultChunkSize, request.encoding);
@@ -73,7 +75,7 @@ Status RunImport(const Request& request, RunConsole& console) {
   if (!imported.allFound || (request.strict && imported.warnings != 0))
     return FatalStop(std::string(messages::kCorrectErrors));
   if (request.dryRun) {
-    const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(before, record);
+    const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(*before, record);
     ShowChanges(changes, console.Lines());
     console.Lines().Write(messages::SettingsWouldChange(changes.size()));
     console.Lines().LineEnd();

@@ -24,6 +24,13 @@ inline constexpr std::size_t kVersionTextOffset = 14;
 
 class ConfigRecord {
  public:
+  // A block of zeros.
+  ConfigRecord() : bytes_{} {}
+  // A block whose every byte is read from a file before anything looks at it: not zeroed first.
+  // Only a block read whole may be used.
+  struct Unread {};
+  explicit ConfigRecord(Unread) {}
+
   std::span<std::uint8_t, kConfigSize> Bytes() { return bytes_; }
   std::span<const std::uint8_t, kConfigSize> Bytes() const { return bytes_; }
 
@@ -71,7 +78,7 @@ class ConfigRecord {
   friend bool operator==(const ConfigRecord&, const ConfigRecord&) = default;
 
  private:
-  std::array<std::uint8_t, kConfigSize> bytes_{};
+  std::array<std::uint8_t, kConfigSize> bytes_;
 };
 
 }  // namespace dravlo::config

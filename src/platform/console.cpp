@@ -27,28 +27,25 @@ long long CoarseMilliseconds() {
 }  // namespace
 
 Console::Console(int fd, bool utf8, bool interactive, bool closed)
-    : fd_(fd), closed_(closed), utf8_(utf8), interactive_(interactive), counterDrawn_(-1) {
-  pending_.reserve(kFlushThreshold + 256);
-}
+    : fd_(fd), closed_(closed), utf8_(utf8), interactive_(interactive), counterDrawn_(-1) {}
 
 Console::~Console() {
   Flush();
 }
 
-Console Console::ForStandardOutput(const StandardStreams& streams) {
-  return Console(STDOUT_FILENO, EnvironmentIsUtf8(), isatty(STDOUT_FILENO) == 1,
-                 streams.outputClosed);
+Console Console::ForStandardOutput(const StandardStreams& streams, bool utf8) {
+  return Console(STDOUT_FILENO, utf8, isatty(STDOUT_FILENO) == 1, streams.outputClosed);
 }
 
-Console Console::ForStandardError(const StandardStreams& streams) {
-  return Console(STDERR_FILENO, EnvironmentIsUtf8(), isatty(STDERR_FILENO) == 1,
-                 streams.errorClosed);
+Console Console::ForStandardError(const StandardStreams& streams, bool utf8) {
+  return Console(STDERR_FILENO, utf8, isatty(STDERR_FILENO) == 1, streams.errorClosed);
 }
 
 void Console::Write(std::string_view bytes) {
   if (failure_ != 0) return;
   DrawCounter();
   if (!bytes.empty()) atLineStart_ = bytes.back() == '\n';
+  Reserve();
   pending_.append(bytes);
   if (pending_.size() >= kFlushThreshold) Flush();
 }
@@ -57,6 +54,7 @@ void Console::WriteCodePage(std::string_view codePageText) {
   if (failure_ != 0) return;
   DrawCounter();
   if (!codePageText.empty()) atLineStart_ = codePageText.back() == '\n';
+  Reserve();
   // Text from a file never controls a terminal: one routine decides how it is shown.
   text::AppendShown(codePageText,
                     utf8_          ? text::ShownAs::Glyphs
@@ -69,6 +67,7 @@ void Console::WriteCodePage(std::string_view codePageText) {
 void Console::LineEnd() {
   DrawCounter();
   atLineStart_ = true;
+  Reserve();
   pending_.append("\r\n");
   Flush();
 }
@@ -78,12 +77,25 @@ void Console::Progress(std::string_view bytes) {
   if (interactive_) Flush();
 }
 
-void Console::Counter(std::string_view bytes) {
+void Console::CounterAnew(std::string_view bytes) {
   if (failure_ != 0) return;
   if (!bytes.empty()) atLineStart_ = false;
   if (!interactive_) {
-    pending_.append(bytes);
+    // The block so far goes first; this one starts the next block, unless it is too long for it.
+    DrawCounter();
     if (pending_.size() >= kFlushThreshold) Flush();
+    if (failure_ != 0) return;
+    if (bytes.size() > kCounterBlock) {
+      Reserve();
+      pending_.append(bytes);
+      if (pending_.size() >= kFlushThreshold) Flush();
+      return;
+    }
+    if (counterBlock_ == nullptr)
+      counterBlock_ = std::make_unique_for_overwrite<char[]>(kCounterBlock);
+    std::memcpy(counterBlock_.get(), bytes.data(), bytes.size());
+    counterEnd_ = counterBlock_.get() + bytes.size();
+    counterRoom_ = kCounterBlock - bytes.size();
     return;
   }
   counter_.assign(bytes);

@@ -8,6 +8,8 @@
 // error's number becoming the exit code.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,12 +26,12 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Standard output, UTF-8 when the environment names a UTF-8 character set, interactive when a
-  // terminal. A standard output that was closed when the run started fails as a closed one
-  // (EBADF), though /dev/null now stands in its place.
-  static Console ForStandardOutput(const StandardStreams& streams);
+  // Standard output, UTF-8 as `utf8` says (EnvironmentIsUtf8, asked once for both), interactive
+  // when a terminal. A standard output that was closed when the run started fails as a closed
+  // one (EBADF), though /dev/null now stands in its place.
+  static Console ForStandardOutput(const StandardStreams& streams, bool utf8);
   // Standard error the same way: the console of an export whose text goes to standard output.
-  static Console ForStandardError(const StandardStreams& streams);
+  static Console ForStandardError(const StandardStreams& streams, bool utf8);
 
   void Write(std::string_view bytes);  // bytes as they are (names, messages)
   // Code page 865 text (the banner, and every text from a file): as UTF-8 glyphs on a UTF-8
@@ -41,7 +43,17 @@ class Console {
   // backspaces). To a pipe or a file every one is written, in blocks like every other byte. On a
   // terminal only the latest is drawn, every 50 ms from the first one, and always before
   // anything else is written after it, so the screen ends with the final count.
-  void Counter(std::string_view bytes);
+  // Inline: the import calls it for every line. To a pipe or a file the counters gather in a
+  // small block, which goes to the pending bytes when it is full and before any other byte.
+  void Counter(std::string_view bytes) {
+    if (bytes.size() <= counterRoom_) {
+      std::memcpy(counterEnd_, bytes.data(), bytes.size());
+      counterEnd_ += bytes.size();
+      counterRoom_ -= bytes.size();
+      return;
+    }
+    CounterAnew(bytes);
+  }
   void Flush();
 
   static constexpr long kCounterRedrawMilliseconds = 50;
@@ -65,18 +77,37 @@ class Console {
   bool interactive_;
   bool atLineStart_ = true;
   int failure_ = 0;
-  std::string pending_;
+  std::string pending_;  // reserved at the first byte: a console that writes nothing costs nothing
   std::string captured_;
   std::string counter_;     // the latest counter not drawn yet, on a terminal
   long long counterDrawn_;  // when a counter was last drawn, in milliseconds (a coarse clock);
                             // -1 before the first counter
+  // Counters to a pipe or a file, not yet among the pending bytes: the block, where the next one
+  // goes and the room left after it (0 whenever a counter must take the general way: on a
+  // terminal, after a failure, after any other byte).
+  std::unique_ptr<char[]> counterBlock_;
+  char* counterEnd_ = nullptr;
+  std::size_t counterRoom_ = 0;
 
+  void CounterAnew(std::string_view bytes);
+  void Reserve() {
+    if (pending_.capacity() < kFirstReserve) pending_.reserve(kFirstReserve);
+  }
   void DrawCounter() {
+    if (counterEnd_ != nullptr) {
+      Reserve();
+      pending_.append(counterBlock_.get(), counterEnd_);
+      counterEnd_ = nullptr;
+      counterRoom_ = 0;
+    }
     if (!counter_.empty()) {
       pending_.append(counter_);
       counter_.clear();
     }
   }
+
+  static constexpr std::size_t kFirstReserve = 8 * 1024;
+  static constexpr std::size_t kCounterBlock = 512;
 };
 
 // Whether a locale name (`language_TERRITORY.charset@modifier`) names the UTF-8 character set:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/path_parts.h"
@@ -213,10 +214,11 @@ StepResult Replacement::WriteAndCheck(const FileHandle& file,
   struct stat written {};
   if (SysError error = file.Stat(written)) return Failed(Step::Write, error);
   if (static_cast<std::uint64_t>(written.st_size) != data.size()) return Failed(Step::Verify, 0);
-  std::vector<std::uint8_t> back(data.size());
-  if (SysError error = file.ReadExactly(back, 0)) return Failed(Step::Write, error);
-  if (!std::equal(back.begin(), back.end(), data.begin(), data.end()))
-    return Failed(Step::Verify, 0);
+  // Not zeroed first: every byte is read over or the step fails.
+  const auto back = std::make_unique_for_overwrite<std::uint8_t[]>(data.size());
+  if (SysError error = file.ReadExactly({back.get(), data.size()}, 0))
+    return Failed(Step::Write, error);
+  if (!std::equal(data.begin(), data.end(), back.get())) return Failed(Step::Verify, 0);
   return {};
 }
 

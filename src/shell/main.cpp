@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   dravlo::platform::InstallSignalHandling();
   try {
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput(streams);
-    dravlo::platform::Console errors = dravlo::platform::Console::ForStandardError(streams);
+    const bool utf8 = dravlo::platform::EnvironmentIsUtf8();
+    dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput(streams, utf8);
+    dravlo::platform::Console errors = dravlo::platform::Console::ForStandardError(streams, utf8);
     int code = dravlo::shell::RunShell(arguments, console, errors);
     console.Flush();
     errors.Flush();

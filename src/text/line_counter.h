@@ -26,8 +26,7 @@ class LineCounter {
 
   void Set(std::int16_t value) {
     value_ = value;
-    const std::string formatted = CounterText(value, kWidth);
-    std::copy_n(formatted.data(), kWidth, text_.begin());
+    Format(value, text_);
   }
 
   // The next count, wrapping from 32767 to -32768.
@@ -64,6 +63,12 @@ class LineCounter {
   }
 
  private:
+  // Out of line: the count advanced in place, which is every line but a few, needs no string.
+  [[gnu::noinline]] static void Format(std::int16_t value, std::array<char, kWidth>& text) {
+    const std::string formatted = CounterText(value, kWidth);
+    std::copy_n(formatted.data(), kWidth, text.begin());
+  }
+
   std::int16_t value_ = 0;
   std::array<char, kWidth> text_{};
 };

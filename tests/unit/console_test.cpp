@@ -84,6 +84,35 @@ TEST(Console, EveryCounterGoesToAPipeButATerminalGetsTheLatestAndTheFinalOne) {
   }
 }
 
+// Counters to a file gather in a block of their own: whatever comes between them, and however
+// many there are, the bytes are those written, in their order.
+TEST(Console, CountersToAFileKeepTheirOrderAmongOtherBytes) {
+  Console console(-1, false, false);
+  std::string expected;
+  const std::string longCounter(1500, '#');
+  for (int i = 0; i < 30000; ++i) {
+    const std::string counter = "\b\b\b\b" + std::to_string(1000 + i % 9000);
+    console.Counter(counter);
+    expected += counter;
+    if (i % 997 == 0) {
+      console.Write("<line>");
+      console.LineEnd();
+      expected += "<line>\r\n";
+    }
+    if (i % 4999 == 0) {
+      console.Counter(longCounter);
+      expected += longCounter;
+    }
+    if (i % 7919 == 0) {
+      EXPECT_FALSE(console.AtLineStart());
+      console.Flush();
+    }
+  }
+  console.Flush();
+  EXPECT_EQ(console.Captured(), expected);
+  EXPECT_FALSE(console.AtLineStart());
+}
+
 TEST(Console, ALocaleNameNamesUtf8ByItsCharsetInAnyCase) {
   for (const char* name :
        {"C.UTF-8", "en_US.utf8", "de_DE.UTF8", "sv_SE.Utf-8@euro", "xx_NOWHERE.UTF-8"})
