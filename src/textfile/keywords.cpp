@@ -131,30 +131,15 @@ static_assert(std::all_of(kKeywordNames.begin(), kKeywordNames.end(),
 
 constexpr KeywordIndexTable kTable;
 
-// Whether the `size` characters at `a` and at `b` are the same, for a size of a keyword (at most
-// 24): a few loads that stay inside both, some overlapping, in place of a call of memcmp.
-bool SameCharacters(const char* a, const char* b, std::size_t size) {
-  namespace eight = text::eight;
-  if (size >= 8) {
-    if (eight::Load(a) != eight::Load(b)) return false;
-    if (size > 16 && eight::Load(a + 8) != eight::Load(b + 8)) return false;
-    return eight::Load(a + size - 8) == eight::Load(b + size - 8);
-  }
-  if (size >= 4)
-    return eight::Load4(a) == eight::Load4(b) &&
-           eight::Load4(a + size - 4) == eight::Load4(b + size - 4);
-  for (std::size_t i = 0; i < size; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-static_assert(kKeywordWidth <= 24, "a keyword longer than SameCharacters compares");
-
 const KeywordIndexTable& Table() {
   return kTable;
 }
 
 }  // namespace
+
+namespace detail {
+constexpr std::array<bool, kKeywordCount + 1> kFoundByItsName = kTable.inSlots;
+}  // namespace detail
 
 std::string_view KeywordText(int index) {
   if (index < 1 || index > kKeywordCount) return {};
@@ -168,21 +153,17 @@ int LookupKeyword(std::string_view upperWord) {
   return Table().Find(key);
 }
 
-int LookupWord(std::string_view word, int likely) {
+namespace detail {
+
+int LookupWordInTable(std::string_view word, int likely) {
   const KeywordIndexTable& table = Table();
   const bool hinted = likely >= 1 && likely <= kKeywordCount;
   const auto at = static_cast<std::size_t>(hinted ? likely : 0);
-  // An exported text spells its keywords as the table does: the likely one is compared as it
-  // stands first, which is the same test as the keys' whenever it matches.
-  if (hinted && table.inSlots[at]) {
-    const std::string_view name = kKeywordNames[at - 1];
-    if (word.size() == name.size() && SameCharacters(word.data(), name.data(), name.size()))
-      return likely;
-  }
   Key key;
   if (!Key::Make(word, true, key)) return kNoKeyword;
   if (hinted && table.inSlots[at] && table.keys[at] == key) return likely;
   return table.Find(key);
 }
 
+}  // namespace detail
 }  // namespace dravlo::textfile
