@@ -5,6 +5,8 @@
 // belongs here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/version.h"
 #include "config/container.h"
 #include "text/codepage.h"
+#include "text/codepage_table.h"
 #include "text/strings.h"
 #include "textfile/export_check.h"
 #include "textfile/import.h"
@@ -24,9 +27,67 @@ namespace dravlo::app::messages {
 // --- The banner: a rule, the title with the configuration format's version, a rule. ---
 inline constexpr char kBoxLine = '\xC4';  // character 196, a horizontal line
 inline constexpr std::size_t kBannerWidth = 79;
+// \xFE: character 254, a small square.
+inline constexpr std::string_view kBannerTitleHead =
+    " DRAVLO \xFE Corvane import/export configuration from/to textfile \xFE Version ";
 inline std::string BannerTitle() {
-  return " DRAVLO \xFE Corvane import/export configuration from/to textfile \xFE Version " +
-         std::string(config::kCurrentVersion);  // \xFE: character 254, a small square
+  return std::string(kBannerTitleHead) + std::string(config::kCurrentVersion);
+}
+
+namespace detail {
+
+// The banner's bytes as a console shows them, made when the program is compiled.
+struct BannerText {
+  std::array<char, 1024> bytes{};
+  std::size_t size = 0;
+
+  constexpr void Put(char c) { bytes[size++] = c; }
+  constexpr void PutBytes(std::string_view text) {
+    for (char c : text) Put(c);
+  }
+  // Code-page text: on a UTF-8 console its UTF-8 glyphs. Every other console shows the banner's
+  // characters (printable ASCII and characters from 160 up) as the bytes they are: a control
+  // character or one of 128 to 159 in it does not compile.
+  constexpr void PutCodePage(std::string_view text, bool glyphs) {
+    for (char c : text) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code == 127 || (code >= 128 && code < 160))
+        throw "the banner holds a character that a console shows in another form";
+      if (glyphs && code >= 128) {
+        size += text::PutUtf8(text::kCodePageUpperHalf[code - 128], bytes.data() + size);
+      } else {
+        Put(c);
+      }
+    }
+  }
+  constexpr std::string_view View() const { return {bytes.data(), size}; }
+};
+
+constexpr BannerText MakeBanner(bool glyphs) {
+  BannerText banner;
+  banner.Put('\r');  // a prompt's line that a terminal left unfinished starts again
+  for (int line = 0; line < 3; ++line) {
+    if (line == 1) {
+      banner.PutCodePage(kBannerTitleHead, glyphs);
+      banner.PutCodePage(config::kCurrentVersion, glyphs);
+    } else {
+      for (std::size_t i = 0; i < kBannerWidth; ++i)
+        banner.PutCodePage(std::string_view(&kBoxLine, 1), glyphs);
+    }
+    banner.PutBytes("\r\n");
+  }
+  banner.PutBytes("\r\n");
+  return banner;
+}
+
+inline constexpr BannerText kBannerShownAsBytes = MakeBanner(false);
+inline constexpr BannerText kBannerShownAsGlyphs = MakeBanner(true);
+
+}  // namespace detail
+
+// The whole banner with its line ends, as a UTF-8 console (`glyphs`) or any other shows it.
+constexpr std::string_view Banner(bool glyphs) {
+  return glyphs ? detail::kBannerShownAsGlyphs.View() : detail::kBannerShownAsBytes.View();
 }
 
 // --- The usage text, each line followed by a line end (the first ends the current line). ---

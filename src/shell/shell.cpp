@@ -11,7 +11,6 @@
 #include "app/runs.h"
 #include "platform/io_error.h"
 #include "shell/command_line.h"
-#include "text/strings.h"
 
 namespace dravlo::shell {
 namespace {
@@ -19,16 +18,10 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
+// Made when the program is compiled, in the form the console shows it, and written at once.
 void ShowBanner(platform::Console& console) {
-  const std::string rule = text::Repeat(app::messages::kBoxLine, app::messages::kBannerWidth);
-  console.Write("\r");
-  console.WriteCodePage(rule);
-  console.LineEnd();
-  console.WriteCodePage(app::messages::BannerTitle());
-  console.LineEnd();
-  console.WriteCodePage(rule);
-  console.LineEnd();
-  console.LineEnd();
+  console.Write(app::messages::Banner(console.Utf8()));
+  console.Flush();
 }
 
 void ShowLines(platform::Console& console, std::span<const std::string_view> lines) {
