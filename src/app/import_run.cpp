@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,10 +34,20 @@ class FileChunks final : public textfile::ChunkSource {
 
 // Opens the text file for reading, as the name resolves (the user's own file as typed at the
 // cost of one look-up).
-platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHandle& file) {
+platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHandle& file,
+                                std::uint64_t& regularSize) {
   const platform::ResolvedName resolved = platform::ResolveName(name, platform::NameUse::Read);
   if (resolved.error) return resolved.error;
-  return platform::OpenForReading(resolved.path, file);
+  return platform::OpenForReading(resolved.path, file, &regularSize);
+}
+
+// The chunk size for a text file: a small regular file is read whole into a buffer of its size
+// (and its end found by a second read), so that it takes no more memory than it needs; anything
+// larger, growing or not a regular file is read in chunks of the usual size.
+std::size_t ChunkSizeFor(std::uint64_t regularSize) {
+  constexpr std::size_t kSmallest = 4 * 1024;
+  if (regularSize >= textfile::kDefaultChunkSize) return textfile::kDefaultChunkSize;
+  return std::max(kSmallest, static_cast<std::size_t>(regularSize) + 1);
 }
 
 }  // namespace
@@ -50,9 +61,10 @@ Status RunImport(const Request& request, RunConsole& console) {
     return stop;
 
   platform::FileHandle textFile;
+  std::uint64_t textSize = 0;
   if (platform::SysError error = request.textIsStandardStream
-                                     ? platform::OpenStandardInput(textFile)
-                                     : OpenTextFile(textName, textFile))
+                                     ? platform::OpenStandardInput(textFile, &textSize)
+                                     : OpenTextFile(textName, textFile, textSize))
     return OpeningStop(textName, error.number);
 
   console.StepText(std::string(messages::kImporting) + textName.shown +
@@ -62,8 +74,8 @@ Status RunImport(const Request& request, RunConsole& console) {
   std::unique_ptr<const config::ConfigRecord> before;
   if (request.dryRun) before = std::make_unique<const config::ConfigRecord>(record);
   FileChunks chunks(textFile);
-  const textfile::ImportResult imported = textfile::ImportLines(
-      record, chunks, &progress, textfile::kDefaultChunkSize, request.encoding);
+  const textfile::ImportResult imported =
+      textfile::ImportLines(record, chunks, &progress, ChunkSizeFor(textSize), request.encoding);
   // The lines read before a failing read have been shown; the message follows them.
   if (imported.readError != 0)
     return FatalStop(std::string(messages::kTextReadFailed),

@@ -184,26 +184,28 @@ int StandardStreamOf(const FileIdentity& file) {
 
 namespace {
 
-SysError RefuseDirectory(const FileHandle& file) {
+SysError RefuseDirectory(const FileHandle& file, std::uint64_t* regularSize) {
   struct stat info {};
   if (SysError error = file.Stat(info)) return error;
   if (S_ISDIR(info.st_mode)) return {EISDIR};
+  if (regularSize != nullptr)
+    *regularSize = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   return kSucceeded;
 }
 
 }  // namespace
 
-SysError OpenForReading(const std::string& path, FileHandle& file) {
+SysError OpenForReading(const std::string& path, FileHandle& file, std::uint64_t* regularSize) {
   if (SysError error = file.Open(path, Access::ReadOnly, FileHandle::Kind::Stream)) return error;
-  return RefuseDirectory(file);
+  return RefuseDirectory(file, regularSize);
 }
 
-SysError OpenStandardInput(FileHandle& file) {
+SysError OpenStandardInput(FileHandle& file, std::uint64_t* regularSize) {
   if (const int error = AccessError(STDIN_FILENO, true); error != 0) return {error};
   const int copy = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return {errno};
   file = FileHandle(copy);
-  return RefuseDirectory(file);
+  return RefuseDirectory(file, regularSize);
 }
 
 SysError LockedFile::Close() {
