@@ -12,6 +12,7 @@
 # touches then lies on few pages, which saves page faults of every run (cmake/dravlo.order and
 # tools/make-symbol-order.sh, which writes it). Without lld the default linker links it as before.
 include(CheckCXXSourceCompiles)
+include(CheckCXXSourceRuns)
 
 # The options that make the toolchain link the target statically: a static PIE or a plain
 # static binary.
@@ -44,19 +45,35 @@ int main(int argc, char**) { return static_cast<int>(std::to_string(argc).size()
     message(STATUS "The static binary is linked by lld, its code and data in the order of cmake/dravlo.order")
     add_compile_options(-ffunction-sections -fdata-sections)
     set(DRAVLO_LAYOUT_LINKER ON PARENT_SCOPE)
+    # The relative relocations packed (DT_RELR): 1 KB in place of 60, which the start-up reads
+    # on fewer pages. Only where the C library's start-up applies them (glibc 2.36 and later), as
+    # a program whose table of pointers is right tells.
+    if(DRAVLO_HARDENING)
+      set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=lld ${mode} -Wl,--pack-dyn-relocs=relr)
+      check_cxx_source_runs("#include <cstring>
+static const char* const kNames[] = {\"one\", \"two\", \"three\"};
+int main() {
+  volatile int last = 2;
+  return std::strcmp(kNames[last], \"three\") == 0 && kNames[0][0] == 'o' ? 0 : 1;
+}" DRAVLO_HAVE_LLD_RELR)
+    endif()
   else()
     message(STATUS "No lld that links a static binary (on Debian: apt-get install lld): the static "
                    "binary is linked by the default linker, its code in the compiler's order")
   endif()
 endfunction()
 
-# lld for a static target, with its sections in the order of order_file (none: lld's own order).
-# -z separate-code keeps code and data on pages of their own, as the default linker does.
+# lld for a static target, with its sections in the order of order_file (none: lld's own order)
+# and the ones nothing refers to left out. -z separate-code keeps code and data on pages of their
+# own, as the default linker does.
 function(dravlo_lay_out target order_file)
   if(NOT DRAVLO_LAYOUT_LINKER)
     return()
   endif()
-  target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:-z,separate-code)
+  target_link_options(${target} PRIVATE -fuse-ld=lld LINKER:-z,separate-code LINKER:--gc-sections)
+  if(DRAVLO_HAVE_LLD_RELR)
+    target_link_options(${target} PRIVATE LINKER:--pack-dyn-relocs=relr)
+  endif()
   if(order_file)
     target_link_options(${target} PRIVATE LINKER:--symbol-ordering-file=${order_file}
                         LINKER:--no-warn-symbol-ordering)
