@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: MIT
 // Filenames and paths: bytes 2945 to 4842 of the block. The 21 bytes 4765 to 4785 belong to no
 // keyword and pass through an import unchanged.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // The wildcard entry, 60 bytes: a short text that always gives a word, then a longer one.
-constexpr Token kWildCardEntry[] = {
+inline constexpr Token kWildCardEntry[] = {
     {0, NeverEmptyText(12)},
     {13, UnderscoreText(46)},
 };
 
-constexpr Row kPathsRows[] = {
+inline constexpr Row kPathsRows[] = {
     Array(Keyword::DownloadPath_1, Keyword::DownloadPath_3, 2945, 47, PlainText(46)),
     Setting(Keyword::CurrentDownload, 3086, kByte),
     MultiValueArray(Keyword::WildCards_1, Keyword::WildCards_16, 3087, 60, kWildCardEntry,
@@ -38,8 +43,8 @@ constexpr Row kPathsRows[] = {
     Setting(Keyword::TranslateFile, 4834, PlainText(8)),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kFilenamesAndPaths{"Filenames and paths", kPathsRows};
+inline constexpr Section kFilenamesAndPaths{"Filenames and paths", section_rows::kPathsRows};
 
 }  // namespace dravlo::config

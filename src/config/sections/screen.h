@@ -1,25 +1,30 @@
 // SPDX-License-Identifier: MIT
 // Screen and colours, Communications: bytes 226 to 940 of the block, without gaps.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // Twelve Words, each followed by a blank.
-constexpr Token kCustomRegs[] = {
+inline constexpr Token kCustomRegs[] = {
     {0, kWord},  {2, kWord},  {4, kWord},  {6, kWord},  {8, kWord},  {10, kWord},
     {12, kWord}, {14, kWord}, {16, kWord}, {18, kWord}, {20, kWord}, {22, kWord},
 };
 
 // Three notes, each followed by a blank.
-constexpr Token kCustomNote[] = {
+inline constexpr Token kCustomNote[] = {
     {0, NeverEmptyText(20)},
     {21, NeverEmptyText(20)},
     {42, NeverEmptyText(20)},
 };
 
 // Eight port groups: a Word and two Bytes, each token followed by a blank.
-constexpr Token kUArtSettings[] = {
+inline constexpr Token kUArtSettings[] = {
     {0, kHex4},  {2, kHex2},  {3, kHex2},  {4, kHex4},  {6, kHex2},  {7, kHex2},
     {8, kHex4},  {10, kHex2}, {11, kHex2}, {12, kHex4}, {14, kHex2}, {15, kHex2},
     {16, kHex4}, {18, kHex2}, {19, kHex2}, {20, kHex4}, {22, kHex2}, {23, kHex2},
@@ -27,7 +32,7 @@ constexpr Token kUArtSettings[] = {
 };
 
 // The device record, 56 bytes, 23 tokens.
-constexpr Token kDeviceRecord[] = {
+inline constexpr Token kDeviceRecord[] = {
     {0, kByte},   {1, kByte},  {2, NeverEmptyText(20)},
     {23, kInt32},  // signed
     {27, kBool},  {28, kByte}, {29, kChar},
@@ -39,7 +44,7 @@ constexpr Token kDeviceRecord[] = {
     {55, kByte},
 };
 
-constexpr Row kScreenRows[] = {
+inline constexpr Row kScreenRows[] = {
     Setting(Keyword::AutoPaletteMono, 226, kByte),
     Setting(Keyword::AutoPaletteColor, 227, kByte),
     Setting(Keyword::WindowSound, 228, kBool),
@@ -78,15 +83,15 @@ constexpr Row kScreenRows[] = {
     Setting(Keyword::C_ChatLocal, 347, kByte),
 };
 
-constexpr Row kCommunicationsRows[] = {
+inline constexpr Row kCommunicationsRows[] = {
     Setting(Keyword::DefaultDevice, 348, kByte),
     DollarsDropped(MultiValue(Keyword::UArtSettings, 349, kUArtSettings, Trailing::Blank)),
     MultiValueArray(Keyword::Device_1, Keyword::Device_10, 381, 56, kDeviceRecord),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kScreenAndColours{"Screen and colours", kScreenRows};
-extern const Section kCommunications{"Communications", kCommunicationsRows};
+inline constexpr Section kScreenAndColours{"Screen and colours", section_rows::kScreenRows};
+inline constexpr Section kCommunications{"Communications", section_rows::kCommunicationsRows};
 
 }  // namespace dravlo::config

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // FAX: bytes 16057 to 16624 of the block. Byte 16476 belongs to no keyword; the keyword
 // UseComposer has no field and no line. Eight texts are read from the whole rest of the line.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
-constexpr Row kFaxRows[] = {
+inline constexpr Row kFaxRows[] = {
     Setting(Keyword::FaxDevice, 16057, kByte),
     Setting(Keyword::ReceiveClass, 16058, kByte),
     Setting(Keyword::FaxClass, 16059, kByte),
@@ -51,8 +56,8 @@ constexpr Row kFaxRows[] = {
     Setting(Keyword::FaxNum, 16600, PlainText(24), Source::RestOfLine),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kFax{"FAX ", kFaxRows};
+inline constexpr Section kFax{"FAX ", section_rows::kFaxRows};
 
 }  // namespace dravlo::config

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Modem and dialing: bytes 1857 to 2944 of the block, without gaps.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // The ten init strings are one array of Text[50]; their keywords come in two runs, 130 to 134
 // for the first five and 431 to 435 for the last five.
-constexpr Row kModemRows[] = {
+inline constexpr Row kModemRows[] = {
     Array(Keyword::InitString_1, Keyword::InitString_5, 1857, 51, UnderscoreText(50)),
     Array(Keyword::InitString_6, Keyword::InitString_10, 1857 + 5 * 51, 51, UnderscoreText(50)),
     Setting(Keyword::SendAllAtStart, 2367, kBool),
@@ -32,8 +37,8 @@ constexpr Row kModemRows[] = {
     Setting(Keyword::ForceInit, 2944, kBool),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kModemAndDialing{"Modem and dialing", kModemRows};
+inline constexpr Section kModemAndDialing{"Modem and dialing", section_rows::kModemRows};
 
 }  // namespace dravlo::config

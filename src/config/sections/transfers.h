@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: MIT
 // Ascii transfers, Zmodem internal, Internal protocols, External protocols, Protocols, Terminals:
 // bytes 4843 to 8516 of the block, without gaps.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // The internal protocol entry, 2 bytes: a flag and a letter.
-constexpr Token kInternalProtocolEntry[] = {
+inline constexpr Token kInternalProtocolEntry[] = {
     {0, kBool},
     {1, kChar},
 };
 
 // The external protocol record, 263 bytes, 13 tokens. The blank after token 12 is only the
 // separator, so a record with an empty byte run gives a line ending in a blank.
-constexpr Token kExternalProtocolRecord[] = {
+inline constexpr Token kExternalProtocolRecord[] = {
     {0, NeverEmptyText(20)},
     {21, NeverEmptyText(40)},
     {62, NeverEmptyText(50)},
@@ -31,7 +36,7 @@ constexpr Token kExternalProtocolRecord[] = {
 };
 
 // The terminal entry, 29 bytes: a number, two texts and eight flags.
-constexpr Token kTerminalEntry[] = {
+inline constexpr Token kTerminalEntry[] = {
     {0, kByte},
     {1, NeverEmptyText(10)},
     {12, NeverEmptyText(8)},
@@ -45,7 +50,7 @@ constexpr Token kTerminalEntry[] = {
     {28, kBool},
 };
 
-constexpr Row kAsciiTransfersRows[] = {
+inline constexpr Row kAsciiTransfersRows[] = {
     Setting(Keyword::A_StripHigh, 4843, kBool),     Setting(Keyword::A_RemoteAbort, 4844, kByte),
     Setting(Keyword::A_LocalEcho, 4845, kBool),     Setting(Keyword::A_ExpandBlanks, 4846, kBool),
     Setting(Keyword::A_LinePace, 4847, kByte),      Setting(Keyword::A_CharPace, 4848, kByte),
@@ -53,7 +58,7 @@ constexpr Row kAsciiTransfersRows[] = {
     Setting(Keyword::A_DwCrTransLate, 4851, kByte), Setting(Keyword::A_DwLfTransLate, 4852, kByte),
 };
 
-constexpr Row kZmodemInternalRows[] = {
+inline constexpr Row kZmodemInternalRows[] = {
     Setting(Keyword::Z_CRC32, 4853, kBool),
     Setting(Keyword::Z_Recovery, 4854, kBool),
     Setting(Keyword::Z_TouchFile, 4855, kBool),
@@ -68,35 +73,37 @@ constexpr Row kZmodemInternalRows[] = {
 };
 
 // One array of ten entries; the tenth has a keyword of its own far from the first nine.
-constexpr Row kInternalProtocolsRows[] = {
+inline constexpr Row kInternalProtocolsRows[] = {
     MultiValueArray(Keyword::Internal_1, Keyword::Internal_9, 4874, 2, kInternalProtocolEntry),
     MultiValueArray(Keyword::Internal_10, Keyword::Internal_10, 4874 + 18, 2,
                     kInternalProtocolEntry),
 };
 
-constexpr Row kExternalProtocolsRows[] = {
+inline constexpr Row kExternalProtocolsRows[] = {
     // Up to 334 characters, longer than the first 255 of a line.
     WholeLine(
         MultiValueArray(Keyword::PRecs_1, Keyword::PRecs_12, 4894, 263, kExternalProtocolRecord)),
 };
 
-constexpr Row kProtocolsRows[] = {
+inline constexpr Row kProtocolsRows[] = {
     Setting(Keyword::Protocol, 8050, kByte),
     Setting(Keyword::AutoOn, 8051, kBool),
 };
 
-constexpr Row kTerminalsRows[] = {
+inline constexpr Row kTerminalsRows[] = {
     Setting(Keyword::Terminal, 8052, kByte),
     MultiValueArray(Keyword::Term_1, Keyword::Term_16, 8053, 29, kTerminalEntry),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kAsciiTransfers{"Ascii transfers", kAsciiTransfersRows};
-extern const Section kZmodemInternal{"Zmodem internal", kZmodemInternalRows};
-extern const Section kInternalProtocols{"Internal protocols", kInternalProtocolsRows};
-extern const Section kExternalProtocols{"External protocols", kExternalProtocolsRows};
-extern const Section kProtocols{"Protocols", kProtocolsRows};
-extern const Section kTerminals{"Terminals", kTerminalsRows};
+inline constexpr Section kAsciiTransfers{"Ascii transfers", section_rows::kAsciiTransfersRows};
+inline constexpr Section kZmodemInternal{"Zmodem internal", section_rows::kZmodemInternalRows};
+inline constexpr Section kInternalProtocols{"Internal protocols",
+                                            section_rows::kInternalProtocolsRows};
+inline constexpr Section kExternalProtocols{"External protocols",
+                                            section_rows::kExternalProtocolsRows};
+inline constexpr Section kProtocols{"Protocols", section_rows::kProtocolsRows};
+inline constexpr Section kTerminals{"Terminals", section_rows::kTerminalsRows};
 
 }  // namespace dravlo::config

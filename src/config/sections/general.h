@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
 // General Options 1, General Options 2, External support: bytes 941 to 1803 of the block. The
 // four bytes 970 to 973 belong to no keyword and pass through an import unchanged.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // Sound on and off: two Words, no blank after the last.
-constexpr Token kSoundOnOff[] = {
+inline constexpr Token kSoundOnOff[] = {
     {0, kWord},
     {2, kWord},
 };
 
 // The four status bytes, no blank after the last.
-constexpr Token kStatusOnOffline[] = {
+inline constexpr Token kStatusOnOffline[] = {
     {0, kByte},
     {1, kByte},
     {2, kByte},
@@ -21,12 +26,12 @@ constexpr Token kStatusOnOffline[] = {
 };
 
 // The external support entry, 66 bytes: a short text that always gives a word, then a long one.
-constexpr Token kExternalEntry[] = {
+inline constexpr Token kExternalEntry[] = {
     {0, NeverEmptyText(4)},
     {5, UnderscoreText(60)},
 };
 
-constexpr Row kGeneralOptions1Rows[] = {
+inline constexpr Row kGeneralOptions1Rows[] = {
     Setting(Keyword::SwapMethod, 941, kByte),
     Setting(Keyword::ShellSwap, 942, kBool),
     Setting(Keyword::WarnDays, 943, kWord),
@@ -54,19 +59,19 @@ constexpr Row kGeneralOptions1Rows[] = {
     Setting(Keyword::MenuBack, 1007, kChar),
 };
 
-constexpr Row kGeneralOptions2Rows[] = {
+inline constexpr Row kGeneralOptions2Rows[] = {
     MultiValue(Keyword::StatusOnOffline, 1008, kStatusOnOffline, Trailing::None),
 };
 
-constexpr Row kExternalSupportRows[] = {
+inline constexpr Row kExternalSupportRows[] = {
     MultiValueArray(Keyword::External_1, Keyword::External_12, 1012, 66, kExternalEntry,
                     Trailing::None),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kGeneralOptions1{"General Options 1", kGeneralOptions1Rows};
-extern const Section kGeneralOptions2{"General Options 2", kGeneralOptions2Rows};
-extern const Section kExternalSupport{"External support", kExternalSupportRows};
+inline constexpr Section kGeneralOptions1{"General Options 1", section_rows::kGeneralOptions1Rows};
+inline constexpr Section kGeneralOptions2{"General Options 2", section_rows::kGeneralOptions2Rows};
+inline constexpr Section kExternalSupport{"External support", section_rows::kExternalSupportRows};
 
 }  // namespace dravlo::config

@@ -1,25 +1,30 @@
 // SPDX-License-Identifier: MIT
 // Hostmode, Autologin, Users: bytes 8517 to 14002 of the block. Byte 8697 and bytes 12072 to
 // 12102 belong to no keyword; the row of hyphens among the keywords has no field and no line.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // The host external entry, 54 bytes: a program key and its command.
-constexpr Token kHostExternalEntry[] = {
+inline constexpr Token kHostExternalEntry[] = {
     {0, NeverEmptyText(8)},
     {9, UnderscoreText(44)},
 };
 
 // A mini script: element n of two parallel arrays of sixteen texts, the second 656 bytes on.
-constexpr Token kMiniScript[] = {
+inline constexpr Token kMiniScript[] = {
     {0, NeverEmptyText(40)},
     {656, UnderscoreText(40)},
 };
 
 // The user record, 190 bytes, twenty tokens, each followed by a blank.
-constexpr Token kUserRecord[] = {
+inline constexpr Token kUserRecord[] = {
     {0, NeverEmptyText(30)},
     {31, NeverEmptyText(30)},
     {62, NeverEmptyText(24)},
@@ -43,10 +48,10 @@ constexpr Token kUserRecord[] = {
 };
 
 // Up to 288 characters, longer than the first 255 of a line.
-constexpr Row kUserRecords = WholeLine(
+inline constexpr Row kUserRecords = WholeLine(
     MultiValueArray(Keyword::User_1, Keyword::User_10, 12103, 190, kUserRecord, Trailing::Blank));
 
-constexpr Row kHostmodeRows[] = {
+inline constexpr Row kHostmodeRows[] = {
     Setting(Keyword::IsHostAnOpenSystem, 8517, kBool),
     Setting(Keyword::HostInit, 8518, PlainText(57)),
     Setting(Keyword::HostDownload, 8576, PlainText(46)),
@@ -63,7 +68,7 @@ constexpr Row kHostmodeRows[] = {
     Setting(Keyword::LastCaller, 9002, PlainText(30)),
 };
 
-constexpr Row kAutologinRows[] = {
+inline constexpr Row kAutologinRows[] = {
     Setting(Keyword::SettleDownTime, 9033, kByte),
     Setting(Keyword::LoginTimeout, 9034, kByte),
     Array(Keyword::AutoName_1, Keyword::AutoName_20, 9035, 41, UnderscoreText(40)),
@@ -71,7 +76,7 @@ constexpr Row kAutologinRows[] = {
     MultiValueArray(Keyword::MiniScript_1, Keyword::MiniScript_16, 10675, 41, kMiniScript),
 };
 
-constexpr Row kUsersRows[] = {
+inline constexpr Row kUsersRows[] = {
     Setting(Keyword::Location, 11987, UnderscoreText(40)),
     Setting(Keyword::PhoneNum, 12028, PlainText(40)),
     Setting(Keyword::ActiveUser, 12069, kByte),
@@ -87,12 +92,15 @@ constexpr std::size_t AddressOffsetOf(const Row& row) {
   throw "the record holds no address";
 }
 
-}  // namespace
+}  // namespace section_rows
 
-extern const std::size_t kFirstUserAddressOffset = AddressOffsetOf(kUserRecords);
+// The first user's address in the block, found in the user record: the zone and net that every
+// address read without them takes.
+inline constexpr std::size_t kFirstUserAddressOffset =
+    section_rows::AddressOffsetOf(section_rows::kUserRecords);
 
-extern const Section kHostmode{"Hostmode", kHostmodeRows};
-extern const Section kAutologin{"Autologin", kAutologinRows};
-extern const Section kUsers{"Users", kUsersRows};
+inline constexpr Section kHostmode{"Hostmode", section_rows::kHostmodeRows};
+inline constexpr Section kAutologin{"Autologin", section_rows::kAutologinRows};
+inline constexpr Section kUsers{"Users", section_rows::kUsersRows};
 
 }  // namespace dravlo::config

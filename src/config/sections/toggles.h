@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Toggles left, Toggles middle, Toggles right: the toggle bytes 1804 to 1856 of the block, one
 // Bool each. Byte 1851 belongs to no keyword and passes through an import unchanged.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
-constexpr Row kTogglesLeftRows[] = {
+inline constexpr Row kTogglesLeftRows[] = {
     Setting(Keyword::Sound, 1804, kBool),
     Setting(Keyword::BlockInfo, 1805, kBool),
     Setting(Keyword::HidePasswords, 1806, kBool),
@@ -32,7 +37,7 @@ constexpr Row kTogglesLeftRows[] = {
 };
 
 // DialerAbort is written after AutoAppendCap, but its byte is the last of the toggles.
-constexpr Row kTogglesMiddleRows[] = {
+inline constexpr Row kTogglesMiddleRows[] = {
     Setting(Keyword::AutoSaveHistory, 1826, kBool),
     Setting(Keyword::BigConnect, 1827, kBool),
     Setting(Keyword::JumpBackToPhone, 1828, kBool),
@@ -58,17 +63,17 @@ constexpr Row kTogglesMiddleRows[] = {
     Setting(Keyword::SaveBeforeDial, 1847, kBool),
 };
 
-constexpr Row kTogglesRightRows[] = {
+inline constexpr Row kTogglesRightRows[] = {
     Setting(Keyword::EndPic, 1848, kBool),        Setting(Keyword::ShowConnectBaud, 1849, kBool),
     Setting(Keyword::TransferSlice, 1850, kBool), Setting(Keyword::AskChangePhone, 1852, kBool),
     Setting(Keyword::SecondBackup, 1853, kBool),  Setting(Keyword::DeafSwitch, 1854, kBool),
     Setting(Keyword::ChangeSort, 1855, kBool),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kTogglesLeft{"Toggles left", kTogglesLeftRows};
-extern const Section kTogglesMiddle{"Toggles middle", kTogglesMiddleRows};
-extern const Section kTogglesRight{"Toggles right", kTogglesRightRows};
+inline constexpr Section kTogglesLeft{"Toggles left", section_rows::kTogglesLeftRows};
+inline constexpr Section kTogglesMiddle{"Toggles middle", section_rows::kTogglesMiddleRows};
+inline constexpr Section kTogglesRight{"Toggles right", section_rows::kTogglesRightRows};
 
 }  // namespace dravlo::config

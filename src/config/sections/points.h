@@ -2,14 +2,19 @@
 // Cost management, Various, Point system, Auto Request, BBS list import positions: bytes 14003 to
 // 15698, 15781 to 15852, 15912 to 15923 and 16625 to 16626 of the block. The stretches between
 // them belong to no keyword.
-#include "config/sections.h"
+#pragma once
+
+#include <cstddef>
+
+#include "config/layout.h"
 
 namespace dravlo::config {
-namespace {
+// The tables the sections are made of; used through the sections.
+namespace section_rows {
 
 // The boss record, 56 bytes, seven tokens. The first two texts read back as exactly one blank
 // are made empty; the fifth keeps its blank.
-constexpr Token kBossRecord[] = {
+inline constexpr Token kBossRecord[] = {
     {0, NeverEmptyBlankReadsEmptyText(16)},
     {17, NeverEmptyBlankReadsEmptyText(25)},
     {43, kByte},
@@ -20,31 +25,31 @@ constexpr Token kBossRecord[] = {
 };
 
 // The phone convert entry, 26 bytes: two texts.
-constexpr Token kPhoneConvertEntry[] = {
+inline constexpr Token kPhoneConvertEntry[] = {
     {0, NeverEmptyText(12)},
     {13, UnderscoreText(12)},
 };
 
 // The modem match entry, 26 bytes: two texts.
-constexpr Token kModemMatchEntry[] = {
+inline constexpr Token kModemMatchEntry[] = {
     {0, NeverEmptyText(4)},
     {5, UnderscoreText(20)},
 };
 
 // The auto request entry, 28 bytes: two numbers and a text written unchanged.
-constexpr Token kAutoRequestEntry[] = {
+inline constexpr Token kAutoRequestEntry[] = {
     {0, kByte},
     {1, kByte},
     {2, PlainText(25)},
 };
 
 // Six pairs of Bytes in byte order, each value followed by a blank.
-constexpr Token kBbsPos[] = {
+inline constexpr Token kBbsPos[] = {
     {0, kByte}, {1, kByte}, {2, kByte}, {3, kByte}, {4, kByte},  {5, kByte},
     {6, kByte}, {7, kByte}, {8, kByte}, {9, kByte}, {10, kByte}, {11, kByte},
 };
 
-constexpr Row kCostManagementRows[] = {
+inline constexpr Row kCostManagementRows[] = {
     Setting(Keyword::CalculateCosts, 14003, kBool),
     Array(Keyword::CostFile_1, Keyword::CostFile_3, 14004, 13, PlainText(12)),
     Setting(Keyword::ShowCostsBefore, 14043, kBool),
@@ -61,7 +66,7 @@ constexpr Row kCostManagementRows[] = {
 };
 
 // The last three lie far behind the others in the block.
-constexpr Row kVariousRows[] = {
+inline constexpr Row kVariousRows[] = {
     Setting(Keyword::AsciiReceiveFile, 14077, PlainText(60)),
     Setting(Keyword::FileList, 14138, PlainText(60)),
     Setting(Keyword::HistoryFile, 14199, PlainText(60)),
@@ -71,7 +76,7 @@ constexpr Row kVariousRows[] = {
     Setting(Keyword::GMT, 16625, kInt16),
 };
 
-constexpr Row kPointSystemRows[] = {
+inline constexpr Row kPointSystemRows[] = {
     MultiValueArray(Keyword::Boss_1, Keyword::Boss_8, 14269, 56, kBossRecord),
     Setting(Keyword::EmsiProfile, 14717, kByte),
     Setting(Keyword::SystemPrefix, 14718, kByte),
@@ -97,20 +102,21 @@ constexpr Row kPointSystemRows[] = {
     Setting(Keyword::NegotiateStyle, 15418, kByte),
 };
 
-constexpr Row kAutoRequestRows[] = {
+inline constexpr Row kAutoRequestRows[] = {
     MultiValueArray(Keyword::AutoRequest_1, Keyword::AutoRequest_10, 15419, 28, kAutoRequestEntry),
 };
 
-constexpr Row kBbsListPositionsRows[] = {
+inline constexpr Row kBbsListPositionsRows[] = {
     MultiValue(Keyword::BBSpos, 15912, kBbsPos, Trailing::Blank),
 };
 
-}  // namespace
+}  // namespace section_rows
 
-extern const Section kCostManagement{"Cost management", kCostManagementRows};
-extern const Section kVarious{"Various", kVariousRows};
-extern const Section kPointSystem{"Point system", kPointSystemRows};
-extern const Section kAutoRequest{"Auto Request", kAutoRequestRows};
-extern const Section kBbsListPositions{"BBS list import positions", kBbsListPositionsRows};
+inline constexpr Section kCostManagement{"Cost management", section_rows::kCostManagementRows};
+inline constexpr Section kVarious{"Various", section_rows::kVariousRows};
+inline constexpr Section kPointSystem{"Point system", section_rows::kPointSystemRows};
+inline constexpr Section kAutoRequest{"Auto Request", section_rows::kAutoRequestRows};
+inline constexpr Section kBbsListPositions{"BBS list import positions",
+                                           section_rows::kBbsListPositionsRows};
 
 }  // namespace dravlo::config
