@@ -11,9 +11,12 @@
 #   tools/make-symbol-order.sh [build/default/dravlo [cmake/dravlo.order]]
 #
 # A name the binary no longer has is ignored by the linker, so a stale file costs only pages.
-# Valgrind's virtual CPU has no AVX-512: where the C library picks a string function by the CPU,
-# every variant of a function that ran is listed, so that the one a real CPU picks is placed too.
-# The relocation of the static PIE at start-up writes every relocated word; those writes say
+# Valgrind's virtual CPU is not this machine's, and valgrind gives a program no vDSO: with gdb
+# installed, every run is made once more under it, natively, with a breakpoint on every function,
+# which adds the functions that only a real machine runs (the vDSO's set-up, the CPU vendor's
+# start-up) in the order they are called. Where the C library picks a string function by the CPU,
+# every variant of a function that ran is listed, so that the one another CPU picks is placed
+# too. The relocation of the static PIE at start-up writes every relocated word; those writes say
 # nothing about what a run reads and are left out.
 set -euo pipefail
 cd "$(git -C "$(dirname "$0")" rev-parse --show-toplevel)"
@@ -39,6 +42,44 @@ read -r relocation_start relocation_size < <(nm -S --defined-only "$binary" |
   awk '$4 == "_dl_relocate_static_pie" { print "0x" $1, "0x" $2; exit }')
 relocation_start=$((${relocation_start:-0})) relocation_end=$((${relocation_start:-0} + ${relocation_size:-0}))
 
+# The functions a run calls natively, in the order of their first call, as addresses relative to
+# the binary's start: a temporary breakpoint on each.
+readelf -sW "$binary" | awk '$4 ~ /^(FUNC|IFUNC)$/ && $7 != "UND" { print $2 }' | sort -u >"$work/functions"
+cat >"$work/calls.py" <<'PYTHON'
+import os
+import gdb
+
+gdb.execute("set pagination off")
+gdb.execute("set confirm off")
+gdb.execute("set breakpoint always-inserted on")
+gdb.execute("starti", to_string=True)
+base = int(gdb.parse_and_eval("$pc")) - int(os.environ["ENTRY"])
+functions = set()
+for line in open(os.environ["FUNCTIONS"]):
+    address = base + int(line, 16)
+    functions.add(address)
+    gdb.Breakpoint("*0x%x" % address, internal=True, temporary=True)
+with open(os.environ["CALLS"], "w") as calls:
+    calls.write("%d\n" % int(os.environ["ENTRY"]))
+    while True:
+        try:
+            gdb.execute("continue", to_string=True)
+            pc = int(gdb.parse_and_eval("$pc"))
+        except gdb.error:
+            break
+        if pc not in functions:
+            break
+        calls.write("%d\n" % (pc - base))
+PYTHON
+natively() {
+  local kind="$1"
+  shift
+  command -v gdb >/dev/null || return 0
+  : >"$work/calls"
+  (cd "$work" && LANG=C.UTF-8 ENTRY="$entry" FUNCTIONS="$work/functions" CALLS="$work/calls"     gdb -nx -batch -x "$work/calls.py" --args "$binary" "$@" >/dev/null 2>&1) || true
+  awk -v kind="$kind" '{ print kind, $1 }' "$work/calls" >>"$work/touched"
+}
+
 # Every run's touched addresses within the binary, relative to its start, in first-touch order,
 # but for the relocation's own writes, each with the kind of run (import, export, other) that
 # touched it. Lackey prints an instruction ("I") and then its loads, stores and modifies (" L",
@@ -46,6 +87,7 @@ relocation_start=$((${relocation_start:-0})) relocation_end=$((${relocation_star
 trace() {
   local kind="$1"
   shift
+  natively "$kind" "$@"
   (cd "$work" && LANG=C.UTF-8 valgrind --tool=lackey --trace-mem=yes --log-file="$work/lackey.log" \
     "$binary" "$@" >/dev/null 2>&1) || true
   awk -v load="$load" -v entry="$entry" -v skip_from="$relocation_start" -v skip_to="$relocation_end" \
@@ -138,4 +180,5 @@ awk -v variants='^__[a-z0-9]+_(sse2|ssse3|sse4_1|sse4_2|avx|avx2|evex|evex512|av
   echo "# tools/make-symbol-order.sh from a default build; regenerate it with that script."
   cat "$work/order"
 } >"$output"
+command -v gdb >/dev/null || echo "make-symbol-order: without gdb, only what valgrind sees is listed" >&2
 echo "make-symbol-order: $(grep -vc '^#' "$output") symbols in $output"
