@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <initializer_list>
@@ -79,26 +80,38 @@ void Console::Progress(std::string_view bytes) {
 
 void Console::CounterAnew(std::string_view bytes) {
   if (failure_ != 0) return;
-  if (!bytes.empty()) atLineStart_ = false;
-  if (!interactive_) {
-    // The block so far goes first; this one starts the next block, unless it is too long for it.
-    DrawCounter();
-    if (pending_.size() >= kFlushThreshold) Flush();
-    if (failure_ != 0) return;
-    if (bytes.size() > kCounterBlock) {
-      Reserve();
-      pending_.append(bytes);
-      if (pending_.size() >= kFlushThreshold) Flush();
-      return;
+  if (bytes.empty()) {
+    // Nothing replaces the latest on a terminal; elsewhere there is nothing to add.
+    if (interactive_) {
+      counterEnd_ = nullptr;
+      countersLeft_ = 0;
     }
-    if (counterBlock_ == nullptr)
-      counterBlock_ = std::make_unique_for_overwrite<char[]>(kCounterBlock);
-    std::memcpy(counterBlock_.get(), bytes.data(), bytes.size());
-    counterEnd_ = counterBlock_.get() + bytes.size();
-    counterRoom_ = kCounterBlock - bytes.size();
-    return;
+  } else {
+    atLineStart_ = false;
+    if (!interactive_) {
+      // The block so far goes first, then this one starts the next.
+      DrawCounter();
+      if (pending_.size() >= kFlushThreshold) Flush();
+      if (failure_ != 0) return;
+    }
+    // On a terminal the counters in the block are older than this one: it takes their place.
+    StartCounterBlock(bytes);
   }
-  counter_.assign(bytes);
+  if (interactive_) RedrawIfDue();
+}
+
+void Console::StartCounterBlock(std::string_view bytes) {
+  if (counterCapacity_ < bytes.size()) {
+    counterCapacity_ = std::max(kCounterBlock, bytes.size());
+    counterBlock_ = std::make_unique_for_overwrite<char[]>(counterCapacity_);
+  }
+  std::memcpy(counterBlock_.get(), bytes.data(), bytes.size());
+  counterEnd_ = counterBlock_.get() + bytes.size();
+  counterSize_ = bytes.size();
+  countersLeft_ = counterCapacity_ / bytes.size() - 1;
+}
+
+void Console::RedrawIfDue() {
   const long long now = CoarseMilliseconds();
   // The first one starts the clock: a run shorter than that shows only its final count.
   if (counterDrawn_ < 0) counterDrawn_ = now;

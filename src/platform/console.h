@@ -43,13 +43,15 @@ class Console {
   // backspaces). To a pipe or a file every one is written, in blocks like every other byte. On a
   // terminal only the latest is drawn, every 50 ms from the first one, and always before
   // anything else is written after it, so the screen ends with the final count.
-  // Inline: the import calls it for every line. To a pipe or a file the counters gather in a
-  // small block, which goes to the pending bytes when it is full and before any other byte.
+  // Inline: the import calls it for every line. The counters gather in a small block of their
+  // own (all of one size), which goes to the pending bytes when it is full and before any other
+  // byte; on a terminal only its last counter does, and only the clock is asked per counter.
   void Counter(std::string_view bytes) {
-    if (bytes.size() <= counterRoom_) {
+    if (bytes.size() == counterSize_ && countersLeft_ != 0) {
       std::memcpy(counterEnd_, bytes.data(), bytes.size());
       counterEnd_ += bytes.size();
-      counterRoom_ -= bytes.size();
+      --countersLeft_;
+      if (interactive_) RedrawIfDue();
       return;
     }
     CounterAnew(bytes);
@@ -79,31 +81,30 @@ class Console {
   int failure_ = 0;
   std::string pending_;  // reserved at the first byte: a console that writes nothing costs nothing
   std::string captured_;
-  std::string counter_;     // the latest counter not drawn yet, on a terminal
   long long counterDrawn_;  // when a counter was last drawn, in milliseconds (a coarse clock);
                             // -1 before the first counter
-  // Counters to a pipe or a file, not yet among the pending bytes: the block, where the next one
-  // goes and the room left after it (0 whenever a counter must take the general way: on a
-  // terminal, after a failure, after any other byte).
+  // Counters not yet among the pending bytes: the block, where the next one goes, the size of
+  // each and how many more fit (0 whenever a counter must take the general way: at the first,
+  // after a failure, after any other byte, when the block is full or the size changes).
   std::unique_ptr<char[]> counterBlock_;
-  char* counterEnd_ = nullptr;
-  std::size_t counterRoom_ = 0;
+  std::size_t counterCapacity_ = 0;
+  char* counterEnd_ = nullptr;  // null: the block holds none
+  std::size_t counterSize_ = 0;
+  std::size_t countersLeft_ = 0;
 
   void CounterAnew(std::string_view bytes);
+  void StartCounterBlock(std::string_view bytes);
+  void RedrawIfDue();
   void Reserve() {
     if (pending_.capacity() < kFirstReserve) pending_.reserve(kFirstReserve);
   }
+  // The counters of the block among the pending bytes: all of them, or on a terminal the latest.
   void DrawCounter() {
-    if (counterEnd_ != nullptr) {
-      Reserve();
-      pending_.append(counterBlock_.get(), counterEnd_);
-      counterEnd_ = nullptr;
-      counterRoom_ = 0;
-    }
-    if (!counter_.empty()) {
-      pending_.append(counter_);
-      counter_.clear();
-    }
+    if (counterEnd_ == nullptr) return;
+    Reserve();
+    pending_.append(interactive_ ? counterEnd_ - counterSize_ : counterBlock_.get(), counterEnd_);
+    counterEnd_ = nullptr;
+    countersLeft_ = 0;
   }
 
   static constexpr std::size_t kFirstReserve = 8 * 1024;
