@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ class FileChunks final : public textfile::ChunkSource {
 // Opens the text file for reading, as the name resolves (the user's own file as typed at the
 // cost of one look-up).
 platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHandle& file,
-                                std::uint64_t& regularSize) {
+                                std::optional<std::uint64_t>& regularSize) {
   const platform::ResolvedName resolved = platform::ResolveName(name, platform::NameUse::Read);
   if (resolved.error) return resolved.error;
   return platform::OpenForReading(resolved.path, file, &regularSize);
@@ -44,10 +45,11 @@ platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHa
 // The chunk size for a text file: a small regular file is read whole into a buffer of its size
 // (and its end found by a second read), so that it takes no more memory than it needs; anything
 // larger, growing or not a regular file is read in chunks of the usual size.
-std::size_t ChunkSizeFor(std::uint64_t regularSize) {
+std::size_t ChunkSizeFor(std::optional<std::uint64_t> regularSize) {
   constexpr std::size_t kSmallest = 4 * 1024;
-  if (regularSize >= textfile::kDefaultChunkSize) return textfile::kDefaultChunkSize;
-  return std::max(kSmallest, static_cast<std::size_t>(regularSize) + 1);
+  if (!regularSize || *regularSize >= textfile::kDefaultChunkSize)
+    return textfile::kDefaultChunkSize;
+  return std::max(kSmallest, static_cast<std::size_t>(*regularSize) + 1);
 }
 
 }  // namespace
@@ -61,14 +63,21 @@ Status RunImport(const Request& request, RunConsole& console) {
     return stop;
 
   platform::FileHandle textFile;
-  std::uint64_t textSize = 0;
+  std::optional<std::uint64_t> textSize;  // a regular file's
   if (platform::SysError error = request.textIsStandardStream
                                      ? platform::OpenStandardInput(textFile, &textSize)
                                      : OpenTextFile(textName, textFile, textSize))
     return OpeningStop(textName, error.number);
 
-  console.StepText(std::string(messages::kImporting) + textName.shown +
-                   std::string(messages::kImportingGap));
+  // On a terminal this shows at once while a stream may keep the import waiting for its lines;
+  // a regular file's shows with the counter.
+  const std::string importing =
+      std::string(messages::kImporting) + textName.shown + std::string(messages::kImportingGap);
+  if (textSize) {
+    console.StepTextWithCounter(importing);
+  } else {
+    console.StepText(importing);
+  }
   ConsoleProgress progress(console, textName.typed);
   // The dry run compares the settings' lines before and after; a save needs no copy.
   std::unique_ptr<const config::ConfigRecord> before;
@@ -81,7 +90,8 @@ Status RunImport(const Request& request, RunConsole& console) {
     return FatalStop(std::string(messages::kTextReadFailed),
                      ReasonAbout(textName, imported.readError));
   (void)textFile.Close();  // only read: nothing of it can be lost
-  console.StepLine(messages::kCounterWipe, {});
+  // Nothing waits before the next line (the save's, a stop's or the dry run's).
+  console.StepLineFollowed(messages::kCounterWipe);
 
   // With --strict a line that warns is an error like an unknown keyword: all are shown first.
   if (!imported.allFound || (request.strict && imported.warnings != 0))

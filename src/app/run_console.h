@@ -25,9 +25,22 @@ class RunConsole {
     console_.Write(name);
     console_.LineEnd();
   }
+  // The same for a line that the next line follows at once: on a terminal the two go out in
+  // one write.
+  void StepLineFollowed(std::string_view label) {
+    if (quiet_) return;
+    console_.Write(label);
+    console_.LineEndFollowed();
+  }
   // Progress without a line end (the import's line before its counter, the counter itself).
   void StepText(std::string_view bytes) {
     if (!quiet_) console_.Progress(bytes);
+  }
+  // Progress that a terminal shows with the first drawing of the counter after it or the next
+  // line, whichever comes first (50 ms at the most while lines come): for a text read without
+  // waiting (a regular file), one write fewer.
+  void StepTextWithCounter(std::string_view bytes) {
+    if (!quiet_) console_.Write(bytes);
   }
   // The import's counter, which each call replaces on the screen.
   void StepCounter(std::string_view bytes) {

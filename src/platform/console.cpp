@@ -73,6 +73,19 @@ void Console::LineEnd() {
   Flush();
 }
 
+void Console::LineEndFollowed() {
+  if (!interactive_) return LineEnd();
+  DrawCounter();
+  atLineStart_ = true;
+  Reserve();
+  pending_.append("\r\n");
+}
+
+void Console::WriteLinesFollowed(std::string_view lines) {
+  Write(lines);
+  if (!interactive_) Flush();
+}
+
 void Console::Progress(std::string_view bytes) {
   Write(bytes);
   if (interactive_) Flush();

@@ -37,7 +37,14 @@ class Console {
   // Code page 865 text (the banner, and every text from a file): as UTF-8 glyphs on a UTF-8
   // console, in caret notation on any other terminal, as it is to a file or a pipe.
   void WriteCodePage(std::string_view text);
-  void LineEnd();                         // CR LF, then flush
+  void LineEnd();  // CR LF, then flush
+  // CR LF of a line that the next follows at once (nothing waits between them): on a terminal
+  // it goes out with that line, in one write (every write wakes the terminal); elsewhere as
+  // LineEnd.
+  void LineEndFollowed();
+  // Whole lines (bytes as they are, each ended by CR LF) that the next line follows at once: on
+  // a terminal they go out with it, elsewhere at once.
+  void WriteLinesFollowed(std::string_view lines);
   void Progress(std::string_view bytes);  // shown at once on a terminal
   // A counter that each call replaces on the screen (the import's, moved back over by
   // backspaces). To a pipe or a file every one is written, in blocks like every other byte. On a

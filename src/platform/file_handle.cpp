@@ -184,23 +184,26 @@ int StandardStreamOf(const FileIdentity& file) {
 
 namespace {
 
-SysError RefuseDirectory(const FileHandle& file, std::uint64_t* regularSize) {
+SysError RefuseDirectory(const FileHandle& file, std::optional<std::uint64_t>* regularSize) {
   struct stat info {};
   if (SysError error = file.Stat(info)) return error;
   if (S_ISDIR(info.st_mode)) return {EISDIR};
   if (regularSize != nullptr)
-    *regularSize = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    *regularSize = S_ISREG(info.st_mode)
+                       ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(info.st_size))
+                       : std::nullopt;
   return kSucceeded;
 }
 
 }  // namespace
 
-SysError OpenForReading(const std::string& path, FileHandle& file, std::uint64_t* regularSize) {
+SysError OpenForReading(const std::string& path, FileHandle& file,
+                        std::optional<std::uint64_t>* regularSize) {
   if (SysError error = file.Open(path, Access::ReadOnly, FileHandle::Kind::Stream)) return error;
   return RefuseDirectory(file, regularSize);
 }
 
-SysError OpenStandardInput(FileHandle& file, std::uint64_t* regularSize) {
+SysError OpenStandardInput(FileHandle& file, std::optional<std::uint64_t>* regularSize) {
   if (const int error = AccessError(STDIN_FILENO, true); error != 0) return {error};
   const int copy = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return {errno};

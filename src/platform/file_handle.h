@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -85,11 +86,12 @@ int StandardStreamOf(const FileIdentity& file);
 
 // Opens `path` to be read from start to end as a stream (a pipe waits for its writer); a
 // directory is refused (EISDIR). `regularSize`, when given, is set to the size of a regular file
-// as it was opened (it may still grow) and to 0 for anything else.
+// as it was opened (it may still grow), and emptied for anything else.
 [[nodiscard]] SysError OpenForReading(const std::string& path, FileHandle& file,
-                                      std::uint64_t* regularSize = nullptr);
+                                      std::optional<std::uint64_t>* regularSize = nullptr);
 // Standard input the same way, through a descriptor of its own.
-[[nodiscard]] SysError OpenStandardInput(FileHandle& file, std::uint64_t* regularSize = nullptr);
+[[nodiscard]] SysError OpenStandardInput(FileHandle& file,
+                                         std::optional<std::uint64_t>* regularSize = nullptr);
 
 // A file opened and locked by its writers' lock such that the lock is known to be on the file
 // its name leads to: after the lock is granted the name is looked up again, and when it now

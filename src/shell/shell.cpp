@@ -18,10 +18,10 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-// Made when the program is compiled, in the form the console shows it, and written at once.
+// Made when the program is compiled, in the form the console shows it. A line always follows
+// at once (the usage, or a run's first line, which names the file it reads).
 void ShowBanner(platform::Console& console) {
-  console.Write(app::messages::Banner(console.Utf8()));
-  console.Flush();
+  console.WriteLinesFollowed(app::messages::Banner(console.Utf8()));
 }
 
 void ShowLines(platform::Console& console, std::span<const std::string_view> lines) {

@@ -50,6 +50,32 @@ TEST(Console, ProgressIsWrittenAtOnceOnATerminalAndAtTheLineEndElsewhere) {
   }
 }
 
+// A line that the next follows at once waits for it on a terminal (one write wakes the terminal
+// once); elsewhere every line end is written as it comes.
+TEST(Console, ALineFollowedAtOnceWaitsForTheNextOnATerminalOnly) {
+  for (bool interactive : {true, false}) {
+    SCOPED_TRACE(interactive ? "terminal" : "no terminal");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    {
+      Console console(ends[1], false, interactive);
+      console.Write("first");
+      console.LineEndFollowed();
+      EXPECT_TRUE(console.AtLineStart());
+      EXPECT_EQ(Waiting(ends[0]), interactive ? "" : "first\r\n");
+      console.WriteLinesFollowed("second\r\nthird\r\n");
+      EXPECT_EQ(Waiting(ends[0]), interactive ? "" : "second\r\nthird\r\n");
+      console.Write("last");
+      console.LineEnd();
+      EXPECT_EQ(Waiting(ends[0]),
+                interactive ? "first\r\nsecond\r\nthird\r\nlast\r\n" : "last\r\n");
+    }
+    close(ends[0]);
+    close(ends[1]);
+  }
+}
+
 // Each counter takes the place of the one before (a letter here, for the test).
 TEST(Console, EveryCounterGoesToAPipeButATerminalGetsTheLatestAndTheFinalOne) {
   for (bool interactive : {false, true}) {
