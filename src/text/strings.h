@@ -77,11 +77,12 @@ std::string_view WordAt(std::string_view s, int k);
 // Successive words of a text, as WordAt(s, 1), WordAt(s, 2), ... in one pass.
 class WordReader {
  public:
-  explicit WordReader(std::string_view s) : rest_(s) {}
+  explicit WordReader(std::string_view s) : rest_(s), begin_(s.data()) {}
   std::string_view Next();  // empty once the words are used up
 
  private:
   std::string_view rest_;
+  const char* begin_;  // of the whole text, whose characters before rest_ may be read again
 };
 
 namespace detail {
@@ -90,9 +91,16 @@ inline bool IsBlankOrTab(char c) {
   return c == kBlank || c == kTab;
 }
 
-// The first character of [at, end) that is neither blank nor tab, or `end`. Between the
-// tokens of a line there is one blank, after a keyword a column of them.
-inline const char* SkipSpaces(const char* at, const char* end) {
+// The characters of [at, end) in the low bytes, the first of them lowest, zeros above: for fewer
+// than eight of them, read as the eight before `end`, of which the text holds at least eight
+// from `begin` on. A loop over the last characters one at a time would take a branch each.
+inline std::uint64_t LastCharacters(const char* at, const char* end) {
+  return text::eight::Load(end - 8) >> (8 * (8 - (end - at)));
+}
+
+// The first character of [at, end) that is neither blank nor tab, or `end`; the text starts at
+// `begin`. Between the tokens of a line there is one blank, after a keyword a column of them.
+inline const char* SkipSpaces(const char* at, const char* end, const char* begin) {
   namespace eight = text::eight;
   for (int i = 0; i < 2; ++i, ++at)
     if (at == end || !IsBlankOrTab(*at)) return at;
@@ -102,18 +110,33 @@ inline const char* SkipSpaces(const char* at, const char* end) {
         ~(eight::BytesEqual(word, kBlank) | eight::BytesEqual(word, kTab)) & eight::kHighBits;
     if (others != 0) return at + eight::FirstMarked(others);
   }
+  if (at == end) return end;
+  if (end - begin >= 8) {
+    // The first zero above the characters left, which is neither blank nor tab, stands at `end`.
+    const std::uint64_t word = LastCharacters(at, end);
+    const std::uint64_t others =
+        ~(eight::BytesEqual(word, kBlank) | eight::BytesEqual(word, kTab)) & eight::kHighBits;
+    return at + eight::FirstMarked(others);
+  }
   while (at != end && IsBlankOrTab(*at)) ++at;
   return at;
 }
 
-// The first blank of [at, end), or `end`. Most values are short words, keywords long ones.
-inline const char* FindBlank(const char* at, const char* end) {
+// The first blank of [at, end), or `end`; the text starts at `begin`. Most values are short
+// words, keywords long ones.
+inline const char* FindBlank(const char* at, const char* end, const char* begin) {
   namespace eight = text::eight;
   // Where eight characters are left, one test looks at them all: a word of up to seven ends in
   // it, which a character at a time would test for each of its characters.
   for (; end - at >= 8; at += 8) {
     const std::uint64_t blanks = eight::BytesEqual(eight::Load(at), kBlank);
     if (blanks != 0) return at + eight::FirstMarked(blanks);
+  }
+  if (at == end) return end;
+  if (end - begin >= 8) {
+    // The zeros above the characters left are no blanks.
+    const std::uint64_t blanks = eight::BytesEqual(LastCharacters(at, end), kBlank);
+    return blanks != 0 ? at + eight::FirstMarked(blanks) : end;
   }
   while (at != end && *at != kBlank) ++at;
   return at;
@@ -125,13 +148,13 @@ inline const char* FindBlank(const char* at, const char* end) {
 inline std::string_view WordReader::Next() {
   const char* at = rest_.data();
   const char* const end = at + rest_.size();
-  at = detail::SkipSpaces(at, end);
+  at = detail::SkipSpaces(at, end, begin_);
   if (at == end) {
     rest_ = {};
     return {};
   }
   const char* const start = at;
-  at = detail::FindBlank(at, end);
+  at = detail::FindBlank(at, end, begin_);
   rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
   return std::string_view(start, std::min(static_cast<std::size_t>(at - start), kMaxWordLength));
 }
