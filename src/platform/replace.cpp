@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <vector>
@@ -18,6 +19,8 @@
 
 namespace dravlo::platform {
 namespace {
+
+constexpr std::size_t kReadBackPiece = 4096;  // one page
 
 constexpr std::uint8_t kCtrlZ = 26;
 
@@ -214,11 +217,22 @@ StepResult Replacement::WriteAndCheck(const FileHandle& file,
   struct stat written {};
   if (SysError error = file.Stat(written)) return Failed(Step::Write, error);
   if (static_cast<std::uint64_t>(written.st_size) != data.size()) return Failed(Step::Verify, 0);
-  // Not zeroed first: every byte is read over or the step fails.
-  const auto back = std::make_unique_for_overwrite<std::uint8_t[]>(data.size());
-  if (SysError error = file.ReadExactly({back.get(), data.size()}, 0))
-    return Failed(Step::Write, error);
-  if (!std::equal(data.begin(), data.end(), back.get())) return Failed(Step::Verify, 0);
+  // A piece at a time through a buffer on the stack, whose pages a run has touched already (a
+  // buffer on the heap the size of the file would take new pages). Each piece of the buffer
+  // holds the complement of the bytes expected before it is read into, so that a read which
+  // claims bytes it did not deliver never passes for them.
+  std::array<std::uint8_t, kReadBackPiece> piece;
+  for (std::size_t at = 0; at < data.size();) {
+    const std::span<const std::uint8_t> expected =
+        data.subspan(at, std::min(piece.size(), data.size() - at));
+    std::transform(expected.begin(), expected.end(), piece.begin(),
+                   [](std::uint8_t byte) { return static_cast<std::uint8_t>(~byte); });
+    if (SysError error = file.ReadExactly({piece.data(), expected.size()}, at))
+      return Failed(Step::Write, error);
+    if (!std::equal(expected.begin(), expected.end(), piece.begin()))
+      return Failed(Step::Verify, 0);
+    at += expected.size();
+  }
   return {};
 }
 
