@@ -59,6 +59,7 @@ void AppendTokenText(const ConfigRecord& record, const Row& row, int element, st
 }
 
 void AppendValueText(const ConfigRecord& record, const Row& row, int element, std::string& out) {
+  // Value by value through the kinds' `write`, so that no room is made for a value's longest.
   const std::size_t base = row.ElementOffset(element);
   const Place place = PlaceIn(row);
   bool first = true;
@@ -70,56 +71,14 @@ void AppendValueText(const ConfigRecord& record, const Row& row, int element, st
   if (row.IsMultiToken() && row.trailing == Trailing::Blank) out.push_back(kBlank);
 }
 
-namespace {
-
-bool IsWord(std::string_view text) {
-  return text.size() < text::kMaxWordLength && std::all_of(text.begin(), text.end(), [](char c) {
-           return static_cast<unsigned char>(c) > kBlank;
-         });
-}
-
-// Whether the import hands the token exactly `written` as its word (or rest of line). An empty
-// token of a record is handed the empty word only when no word follows it (the caller sees to
-// that).
-bool HandedAsWritten(const Row& row, const Field& field, std::string_view written) {
-  if (row.IsMultiToken()) {
-    if (!IsWord(written)) return false;
-    return !row.dollarsDropped || TraitsOf(field).hexDigits != 0 ||
-           written.find('$') == std::string_view::npos;
-  }
-  if (row.source == Source::FirstWord) return IsWord(written);
-  return written.empty() ||
-         (written.front() != kBlank && std::all_of(written.begin(), written.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= kBlank;
-          }));
-}
-
-}  // namespace
-
 bool AppendValueTextComesBack(const ConfigRecord& record, const Row& row, int element,
                               std::string& out) {
-  const std::size_t base = row.ElementOffset(element);
-  const Place place = PlaceIn(row);
-  bool comesBack = true;
-  bool first = true;
-  bool emptyBefore = false;  // a record's empty token, after which every token must be empty
-  for (const Token& token : row.Tokens()) {
-    if (!first) out.push_back(kBlank);
-    first = false;
-    const std::size_t start = out.size();
-    const KindTraits& traits = TraitsOf(token.field);
-    traits.write(record, base + token.offset, token.field, place, out);
-    if (!comesBack) continue;
-    const std::string_view written = std::string_view(out).substr(start);
-    if (emptyBefore && !written.empty()) {
-      comesBack = false;
-      continue;
-    }
-    emptyBefore = written.empty();
-    comesBack = HandedAsWritten(row, token.field, written) &&
-                traits.comesBack(record, base + token.offset, token.field, written);
-  }
-  if (row.IsMultiToken() && row.trailing == Trailing::Blank) out.push_back(kBlank);
+  const std::size_t start = out.size();
+  out.resize(start + LongestValueText(row));
+  bool comesBack = false;
+  char* const begin = out.data() + start;
+  const char* const end = PutValueTextComesBack(record, row, element, begin, comesBack);
+  out.resize(start + static_cast<std::size_t>(end - begin));
   return comesBack;
 }
 

@@ -10,6 +10,7 @@
 
 #include "config/layout.h"
 #include "config/record.h"
+#include "config/value_text.h"  // PutValueText: the value text written straight into room
 
 namespace dravlo::config {
 

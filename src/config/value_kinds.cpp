@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "config/sections.h"
@@ -16,7 +17,13 @@ namespace {
 
 using text::kBlank;
 
-constexpr char kUnderscore = '_';
+using writers::PutAddress;
+using writers::PutFlag;
+using writers::PutHex;
+using writers::PutHexBytes;
+using writers::PutLetter;
+using writers::PutNumber;
+using writers::PutText;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -44,24 +51,6 @@ std::string_view WithoutLeadingZeros(std::string_view digits) {
 }
 
 // ---- Number: Byte, Word, Int16, Int32 ----
-
-std::int64_t StoredNumber(const ConfigRecord& record, std::size_t at, FieldKind kind) {
-  switch (kind) {
-    case FieldKind::Byte:
-      return record.Byte(at);
-    case FieldKind::Word:
-      return record.Word(at);
-    case FieldKind::Int16:
-      return static_cast<std::int16_t>(record.Word(at));
-    default:
-      return static_cast<std::int32_t>(record.Dword(at));
-  }
-}
-
-void WriteNumber(const ConfigRecord& record, std::size_t at, const Field& field, Place,
-                 std::string& out) {
-  out += text::NumberText(StoredNumber(record, at, field.kind));
-}
 
 // The range a field holds.
 std::int64_t Lowest(FieldKind kind) {
@@ -123,10 +112,6 @@ std::string NumberRange(const Field& field) {
 
 // ---- Flag: Bool ----
 
-void WriteFlag(const ConfigRecord& record, std::size_t at, const Field&, Place, std::string& out) {
-  out += text::FlagText(record.Byte(at));
-}
-
 bool SameFlag(std::string_view given, std::string_view written, const Field&, Place) {
   return EqualIgnoringCase(given, written);
 }
@@ -140,12 +125,6 @@ std::string FlagRange(const Field&) {
 }
 
 // ---- Letter: Char ----
-
-void WriteLetter(const ConfigRecord& record, std::size_t at, const Field&, Place place,
-                 std::string& out) {
-  const char letter = static_cast<char>(record.Byte(at));
-  out.push_back(place == Place::InRecord && letter == kBlank ? kUnderscore : letter);
-}
 
 // No word at all stores a blank, which is written as a blank (or `_` inside a record).
 bool SameLetter(std::string_view given, std::string_view written, const Field&, Place) {
@@ -167,30 +146,6 @@ std::string LetterRange(const Field&) {
 }
 
 // ---- Texts ----
-
-void WriteText(const ConfigRecord& record, std::size_t at, const Field& field, Place,
-               std::string& out) {
-  const std::string_view stored = record.Text(at);
-  switch (field.form) {
-    case TextForm::None:
-    case TextForm::Plain:
-    case TextForm::Separator:
-      out.append(stored);
-      return;
-    case TextForm::Underscore:
-      text::AppendUnderscoreText(stored, out);
-      return;
-    case TextForm::NeverEmpty:
-    case TextForm::NeverEmptyBlankReadsEmpty:
-    case TextForm::NeverEmptyReadPlain:
-      if (stored.empty()) {
-        out.push_back(kUnderscore);
-      } else {
-        text::AppendUnderscoreText(stored, out);
-      }
-      return;
-  }
-}
 
 bool IsNeverEmpty(TextForm form) {
   return form == TextForm::NeverEmpty || form == TextForm::NeverEmptyBlankReadsEmpty ||
@@ -246,18 +201,6 @@ std::string TextRange(const Field& field) {
 
 // ---- Hex2, Hex4, Hex8 ----
 
-std::uint32_t StoredHex(const ConfigRecord& record, std::size_t at, FieldKind kind) {
-  return kind == FieldKind::Hex2   ? record.Byte(at)
-         : kind == FieldKind::Hex4 ? record.Word(at)
-                                   : record.Dword(at);
-}
-
-void WriteHex(const ConfigRecord& record, std::size_t at, const Field& field, Place,
-              std::string& out) {
-  out.push_back('$');
-  out += text::HexText(StoredHex(record, at, field.kind), TraitsOf(field).hexDigits);
-}
-
 bool ReadHex(ConfigRecord& record, std::size_t at, const Field& field, Place,
              std::string_view word) {
   const std::string_view digits = !word.empty() && word.front() == '$' ? word.substr(1) : word;
@@ -296,12 +239,6 @@ std::string HexRange(const Field& field) {
 
 // ---- HexBytes ----
 
-void WriteHexBytes(const ConfigRecord& record, std::size_t at, const Field& field, Place,
-                   std::string& out) {
-  const std::size_t count = std::min<std::size_t>(record.Byte(at), field.capacity);
-  for (std::size_t i = 1; i <= count; ++i) out += text::HexText(record.Byte(at + i), 2);
-}
-
 bool ReadHexBytes(ConfigRecord& record, std::size_t at, const Field& field, Place,
                   std::string_view word) {
   const std::size_t count = std::min<std::size_t>(word.size() / 2, field.capacity);
@@ -329,15 +266,6 @@ std::string HexBytesRange(const Field& field) {
 }
 
 // ---- NodeAddress ----
-
-text::NodeAddress StoredAddress(const ConfigRecord& record, std::size_t at) {
-  return {record.Word(at), record.Word(at + 2), record.Word(at + 4), record.Word(at + 6)};
-}
-
-void WriteAddress(const ConfigRecord& record, std::size_t at, const Field&, Place,
-                  std::string& out) {
-  out += text::NodeAddressText(StoredAddress(record, at));
-}
 
 bool ReadAddress(ConfigRecord& record, std::size_t at, const Field&, Place, std::string_view word) {
   for (std::size_t i = 0; i < 8; ++i) record.SetByte(at + i, 0);
@@ -407,6 +335,18 @@ std::string AddressRange(const Field&) {
   return "zone 0 to 4096; net, node and point 0 to 65535";
 }
 
+// The most characters any kind's `put` writes (a byte run of 255 bytes); `Appended` has that room.
+constexpr std::size_t kLongestValueText = 2 * 255;
+
+// A kind's `write`: its `put` into room on the stack, appended.
+template <char* (*kPut)(const ConfigRecord&, std::size_t, const Field&, Place, char*)>
+void Appended(const ConfigRecord& record, std::size_t at, const Field& field, Place place,
+              std::string& out) {
+  char text[kLongestValueText];
+  const char* const end = kPut(record, at, field, place, text);
+  out.append(text, static_cast<std::size_t>(end - text));
+}
+
 }  // namespace
 
 namespace readers {
@@ -434,32 +374,43 @@ bool ReadOtherNumber(ConfigRecord& record, std::size_t at, const Field& field,
 }  // namespace readers
 
 namespace detail {
-// One row per field kind, in the order of FieldKind.
+// One row per field kind, in the order of FieldKind. The longest texts: 255, -32768,
+// -2147483648, False, a text's 255 characters, $ and the digits, two digits per byte of a run,
+// 65535:65535/65535.65535.
 constexpr KindTraits kKindTraits[kFieldKindCount] = {
-    {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, WriteNumber,
-     readers::ReadNumber<FieldKind::Byte>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, WriteNumber,
-     readers::ReadNumber<FieldKind::Word>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Int16, ValueClass::Number, "Int16", 2, true, 0, WriteNumber,
-     readers::ReadNumber<FieldKind::Int16>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Int32, ValueClass::Number, "Int32", 4, true, 0, WriteNumber,
-     readers::ReadNumber<FieldKind::Int32>, SameNumber, AlwaysComesBack, NumberForm, NumberRange},
-    {FieldKind::Bool, ValueClass::Flag, "Bool", 1, false, 0, WriteFlag, readers::ReadFlag, SameFlag,
-     AlwaysComesBack, FlagForm, FlagRange},
-    {FieldKind::Char, ValueClass::Letter, "Char", 1, false, 0, WriteLetter, readers::ReadLetter,
-     SameLetter, LetterComesBack, LetterForm, LetterRange},
-    {FieldKind::Text, ValueClass::Text, "Text", 0, false, 0, WriteText, readers::ReadText, SameText,
-     TextComesBack, TextFormName, TextRange},
-    {FieldKind::Hex2, ValueClass::Number, "Byte", 1, false, 2, WriteHex, ReadHex, SameHex,
-     AlwaysComesBack, HexForm, HexRange},
-    {FieldKind::Hex4, ValueClass::Number, "Word", 2, false, 4, WriteHex, ReadHex, SameHex,
-     AlwaysComesBack, HexForm, HexRange},
-    {FieldKind::Hex8, ValueClass::Number, "Int32", 4, false, 8, WriteHex, ReadHex, SameHex,
-     AlwaysComesBack, HexForm, HexRange},
-    {FieldKind::HexBytes, ValueClass::ByteRun, "HexBytes", 0, false, 0, WriteHexBytes, ReadHexBytes,
-     SameHexBytes, HexBytesComesBack, HexBytesForm, HexBytesRange},
-    {FieldKind::NodeAddress, ValueClass::Address, "NodeAddress", 8, false, 0, WriteAddress,
-     ReadAddress, SameAddress, AddressComesBack, AddressForm, AddressRange},
+    {FieldKind::Byte, ValueClass::Number, "Byte", 1, false, 0, 3, PutNumber<FieldKind::Byte>,
+     Appended<PutNumber<FieldKind::Byte>>, readers::ReadNumber<FieldKind::Byte>, SameNumber,
+     AlwaysComesBack, true, NumberForm, NumberRange},
+    {FieldKind::Word, ValueClass::Number, "Word", 2, false, 0, 5, PutNumber<FieldKind::Word>,
+     Appended<PutNumber<FieldKind::Word>>, readers::ReadNumber<FieldKind::Word>, SameNumber,
+     AlwaysComesBack, true, NumberForm, NumberRange},
+    {FieldKind::Int16, ValueClass::Number, "Int16", 2, true, 0, 6, PutNumber<FieldKind::Int16>,
+     Appended<PutNumber<FieldKind::Int16>>, readers::ReadNumber<FieldKind::Int16>, SameNumber,
+     AlwaysComesBack, true, NumberForm, NumberRange},
+    {FieldKind::Int32, ValueClass::Number, "Int32", 4, true, 0, 11, PutNumber<FieldKind::Int32>,
+     Appended<PutNumber<FieldKind::Int32>>, readers::ReadNumber<FieldKind::Int32>, SameNumber,
+     AlwaysComesBack, true, NumberForm, NumberRange},
+    {FieldKind::Bool, ValueClass::Flag, "Bool", 1, false, 0, sizeof writers::kFlagWords[0], PutFlag,
+     Appended<PutFlag>, readers::ReadFlag, SameFlag, AlwaysComesBack, true, FlagForm, FlagRange},
+    {FieldKind::Char, ValueClass::Letter, "Char", 1, false, 0, 1, PutLetter, Appended<PutLetter>,
+     readers::ReadLetter, SameLetter, LetterComesBack, false, LetterForm, LetterRange},
+    {FieldKind::Text, ValueClass::Text, "Text", 0, false, 0, 255, PutText, Appended<PutText>,
+     readers::ReadText, SameText, TextComesBack, false, TextFormName, TextRange},
+    {FieldKind::Hex2, ValueClass::Number, "Byte", 1, false, 2, 3, PutHex<FieldKind::Hex2, 2>,
+     Appended<PutHex<FieldKind::Hex2, 2>>, ReadHex, SameHex, AlwaysComesBack, true, HexForm,
+     HexRange},
+    {FieldKind::Hex4, ValueClass::Number, "Word", 2, false, 4, 5, PutHex<FieldKind::Hex4, 4>,
+     Appended<PutHex<FieldKind::Hex4, 4>>, ReadHex, SameHex, AlwaysComesBack, true, HexForm,
+     HexRange},
+    {FieldKind::Hex8, ValueClass::Number, "Int32", 4, false, 8, 9, PutHex<FieldKind::Hex8, 8>,
+     Appended<PutHex<FieldKind::Hex8, 8>>, ReadHex, SameHex, AlwaysComesBack, true, HexForm,
+     HexRange},
+    {FieldKind::HexBytes, ValueClass::ByteRun, "HexBytes", 0, false, 0, kLongestValueText,
+     PutHexBytes, Appended<PutHexBytes>, ReadHexBytes, SameHexBytes, HexBytesComesBack, false,
+     HexBytesForm, HexBytesRange},
+    {FieldKind::NodeAddress, ValueClass::Address, "NodeAddress", 8, false, 0,
+     text::kLongestNodeAddressText, PutAddress, Appended<PutAddress>, ReadAddress, SameAddress,
+     AddressComesBack, false, AddressForm, AddressRange},
 };
 
 }  // namespace detail
@@ -472,6 +423,22 @@ constexpr bool RowsInKindOrder() {
   return true;
 }
 static_assert(RowsInKindOrder(), "one row per field kind, in the order of FieldKind");
+
+constexpr std::uint32_t KindsAlwaysComingBackAsWord() {
+  std::uint32_t kinds = 0;
+  for (const KindTraits& traits : detail::kKindTraits)
+    if (traits.alwaysComesBackAsWord) kinds |= 1u << static_cast<unsigned>(traits.kind);
+  return kinds;
+}
+static_assert(KindsAlwaysComingBackAsWord() == kKindsAlwaysComingBackAsWord,
+              "kKindsAlwaysComingBackAsWord names the kinds whose rows say so");
+
+constexpr bool AppendedHasRoom() {
+  for (const KindTraits& traits : detail::kKindTraits)
+    if (traits.longestText > kLongestValueText) return false;
+  return true;
+}
+static_assert(AppendedHasRoom(), "a kind's longest text is longer than Appended's room");
 }  // namespace
 
 bool TakesFirstCharacter(const Field& field) {

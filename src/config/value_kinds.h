@@ -4,7 +4,8 @@
 // and the text written back from the stored value denote the same value, and what the keyword
 // reference says of it. The codec, the import's warnings, the keyword reference and the test
 // generators all read these rows; no other code switches on the field kind, but for the import's
-// direct call of the most common readers by kind (config/value_readers.h, beside these rows).
+// direct call of the most common readers by kind (config/value_readers.h) and the export's of the
+// writers (config/value_writers.h), both beside these rows and held to them.
 //
 // A reader returns whether it took its word cleanly: true only when the word written back from
 // what it stored is certainly the same value (digits only and in range, a known flag word, a text
@@ -13,17 +14,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "config/layout.h"
 #include "config/record.h"
+#include "config/value_writers.h"
 
 namespace dravlo::config {
-
-// Where a token stands: alone on its line, or one of several, where a blank letter must stay
-// visible as `_`.
-enum class Place : std::uint8_t { Alone, InRecord };
 
 // The broad shape of a kind's values, for those that make values rather than read them (the
 // generators of test configurations) and for the reference.
@@ -36,7 +35,15 @@ struct KindTraits {
   std::size_t fixedSize;      // bytes in the block; 0: a count byte and `capacity` more
   bool isSigned;              // Number: written and read with a sign
   int hexDigits;              // Hex kinds: the hexadecimal digits written, else 0
-  // Appends the value of the field at `at` as a line shows it.
+  // The most characters `put` writes for a value of any field of the kind (a text by its length
+  // byte, which may say more than its capacity).
+  std::size_t longestText;
+  // Writes the value of the field at `at` as a line shows it at `to`, which has room for
+  // `longestText` characters, and returns its end. The export writes its text so, straight into
+  // its lines.
+  char* (*put)(const ConfigRecord& record, std::size_t at, const Field& field, Place place,
+               char* to);
+  // Appends the same characters to `out` (through `put`).
   void (*write)(const ConfigRecord& record, std::size_t at, const Field& field, Place place,
                 std::string& out);
   // Stores `word` into the field at `at`; returns whether it was taken cleanly (see above).
@@ -51,6 +58,11 @@ struct KindTraits {
   // sure the import hands over exactly `written`, which is empty only on a line of its own.
   bool (*comesBack)(const ConfigRecord& record, std::size_t at, const Field& field,
                     std::string_view written);
+  // Whether every value `put` writes is one word that the import hands over exactly and
+  // `comesBack` accepts: a few characters above the blank, never empty, none a `$` but a hex
+  // kind's own. The export's check then looks at none of its characters (a test holds each such
+  // kind to this, value by value).
+  bool alwaysComesBackAsWord;
   // The text form's name in the reference.
   std::string (*formName)(const Field& field, Place place);
   // The accepted values or range in the reference.
@@ -77,6 +89,19 @@ inline const KindTraits& TraitsOf(const Field& field) {
 inline std::size_t FieldSize(const Field& field) {
   const std::size_t fixed = TraitsOf(field).fixedSize;
   return fixed != 0 ? fixed : field.capacity + std::size_t{1};
+}
+
+// The kinds whose row says `alwaysComesBackAsWord`, one bit each by FieldKind: the export asks for
+// every value it writes, and a constant is cheaper than the row. value_kinds.cpp holds it to the
+// rows when compiling.
+inline constexpr std::uint32_t kKindsAlwaysComingBackAsWord =
+    1u << static_cast<unsigned>(FieldKind::Byte) | 1u << static_cast<unsigned>(FieldKind::Word) |
+    1u << static_cast<unsigned>(FieldKind::Int16) | 1u << static_cast<unsigned>(FieldKind::Int32) |
+    1u << static_cast<unsigned>(FieldKind::Bool) | 1u << static_cast<unsigned>(FieldKind::Hex2) |
+    1u << static_cast<unsigned>(FieldKind::Hex4) | 1u << static_cast<unsigned>(FieldKind::Hex8);
+
+inline bool AlwaysComesBackAsWord(FieldKind kind) {
+  return (kKindsAlwaysComingBackAsWord >> static_cast<unsigned>(kind) & 1u) != 0;
 }
 
 // Whether the kind reads only the first character of its word.

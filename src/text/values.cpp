@@ -37,7 +37,9 @@ int HexDigit(char c) {
 }  // namespace
 
 std::string NumberText(std::int64_t value) {
-  return std::to_string(value);
+  char digits[kLongestNumberText];
+  const char* const end = PutNumberText(value, digits);
+  return {digits, static_cast<std::size_t>(end - digits)};
 }
 
 std::uint32_t NumberValue(std::string_view text) {
@@ -66,16 +68,14 @@ std::uint8_t FlagValue(std::string_view text) {
 }
 
 void AppendUnderscoreText(std::string_view stored, std::string& out) {
-  for (char c : stored) out.push_back(c == kBlank ? '_' : c);
+  const std::size_t start = out.size();
+  out.resize(start + stored.size());
+  PutUnderscoreText(stored, out.data() + start);
 }
 
 std::string HexText(std::uint32_t value, int count) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string result(static_cast<std::size_t>(count), '0');
-  for (int i = count - 1; i >= 0; --i) {
-    result[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    value >>= 4;
-  }
+  PutHexText(value, count, result.data());
   return result;
 }
 
@@ -91,17 +91,23 @@ std::uint32_t HexValue(std::string_view text) {
   return sum;
 }
 
-std::string NodeAddressText(const NodeAddress& address) {
-  std::string result = std::to_string(address.zone);
-  result.push_back(':');
-  result += std::to_string(address.net);
-  result.push_back('/');
-  result += std::to_string(address.node);
+char* PutNodeAddressText(const NodeAddress& address, char* to) {
+  to = PutNumberText(address.zone, to);
+  *to++ = ':';
+  to = PutNumberText(address.net, to);
+  *to++ = '/';
+  to = PutNumberText(address.node, to);
   if (address.point != 0) {
-    result.push_back('.');
-    result += std::to_string(address.point);
+    *to++ = '.';
+    to = PutNumberText(address.point, to);
   }
-  return result;
+  return to;
+}
+
+std::string NodeAddressText(const NodeAddress& address) {
+  char text[kLongestNodeAddressText];
+  const char* const end = PutNodeAddressText(address, text);
+  return {text, static_cast<std::size_t>(end - text)};
 }
 
 NodeAddress NodeAddressValue(std::string_view text, std::uint16_t defaultZone,

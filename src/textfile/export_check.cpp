@@ -95,9 +95,7 @@ bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row
                            std::string& out) {
   const std::size_t start = out.size();
   const bool valueComesBack = config::AppendValueTextComesBack(record, row, element, out);
-  const std::string_view keyword = KeywordText(row.keyword + element);
-  return valueComesBack && !keyword.empty() && keyword.back() == ' ' &&
-         keyword.size() + (out.size() - start) <= kMaxLineLength;
+  return valueComesBack && LineKeepsValue(KeywordText(row.keyword + element), out.size() - start);
 }
 
 std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record) {

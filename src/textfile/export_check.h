@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/layout.h"
 #include "config/record.h"
 #include "textfile/export.h"
+#include "textfile/line_reader.h"
 
 namespace dravlo::textfile {
 
@@ -34,6 +36,13 @@ struct ExportWarning {
 // need the import and the write-back, which decide.
 bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
                            std::string& out);
+
+// Whether a line of the keyword's `column` and a value text of `valueSize` characters that comes
+// back keeps it whole: the column ends in a blank, and the line is not cut at its limit.
+// Inline: the export asks for every line it writes.
+inline bool LineKeepsValue(std::string_view column, std::size_t valueSize) {
+  return !column.empty() && column.back() == ' ' && column.size() + valueSize <= kMaxLineLength;
+}
 
 // The setting lines of the export of `record` that are not certain to come back, in order.
 std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record);

@@ -147,6 +147,14 @@ std::string_view KeywordText(int index) {
   return {column.data(), column.size()};
 }
 
+// The columns lie one after another only because each is exactly its characters.
+static_assert(sizeof(KeywordIndexTable::columns) == (kKeywordCount + 1) * kKeywordWidth);
+
+const char* KeywordColumns(int first, int count) {
+  if (first < 1 || count < 1 || first > kKeywordCount - count + 1) return nullptr;
+  return Table().columns[static_cast<std::size_t>(first)].data();
+}
+
 int LookupKeyword(std::string_view upperWord) {
   Key key;
   if (!Key::Make(upperWord, false, key)) return kNoKeyword;

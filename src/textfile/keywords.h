@@ -17,6 +17,10 @@ inline constexpr int kNoKeyword = 0;
 
 // The entry of `index` (1 to kKeywordCount): the keyword followed by blanks up to 21 characters.
 std::string_view KeywordText(int index);
+// The entries of `count` keywords from `first`, one after another, kKeywordWidth characters each:
+// KeywordText(first + i) starts at i * kKeywordWidth. Null when one of them is no entry. The export
+// takes each line's column from them, one look-up for a whole array.
+const char* KeywordColumns(int first, int count);
 
 // The index of the entry that equals `upperWord` when upper-cased, or 0. The caller upper-cases
 // the word; the entries are upper-cased once, on first use. The empty entry is never returned.

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dravlo::text {
@@ -19,6 +24,73 @@ TEST(NumberText, WritesDecimalWithASignOnlyWhenNegative) {
                                    {65535, "65535"}, {4294967295, "4294967295"},
                                    {-5, "-5"},       {-2147483648LL, "-2147483648"}};
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value), c.text);
+}
+
+// The digits written in place, as std::to_string writes them: every value of 16 bits and
+// around, each power of ten and its neighbours, the ends of 64 bits, and random values.
+TEST(NumberText, DigitsWrittenInPlaceAreThoseOfToString) {
+  std::vector<std::int64_t> values;
+  for (std::int64_t v = -70000; v <= 70000; ++v) values.push_back(v);
+  for (std::int64_t power = 1; power <= 1000000000000000000; power *= 10)
+    for (std::int64_t v : {power - 1, power, power + 1}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  values.push_back(std::numeric_limits<std::int64_t>::min());
+  values.push_back(std::numeric_limits<std::int64_t>::max());
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 100000; ++i) {
+    values.push_back(static_cast<std::int64_t>(random()));
+    values.push_back(static_cast<std::int32_t>(random()));
+  }
+  for (std::int64_t value : values) {
+    char text[kLongestNumberText + 1];
+    text[kLongestNumberText] = '#';
+    const char* const end = PutNumberText(value, text);
+    ASSERT_EQ(std::string_view(text, static_cast<std::size_t>(end - text)), std::to_string(value));
+    ASSERT_EQ(text[kLongestNumberText], '#') << value;  // nothing past its room
+    ASSERT_EQ(NumberText(value), std::to_string(value));
+  }
+}
+
+// Hexadecimal digits, a text's underscores and an address written in place, against the forms
+// they are made by elsewhere: printf's upper-case digits, a blank replaced by `_`, the numbers
+// of an address as std::to_string writes them.
+TEST(PutText, HexDigitsUnderscoresAndAddressesAsTheirOwnForms) {
+  std::mt19937 random(9);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint32_t value = i < 16 ? (i == 0 ? 0u : 0xFFFFFFFFu >> (2 * i)) : random();
+    for (int count = 0; count <= 8; ++count) {
+      char expected[16];
+      const std::uint64_t low = count == 8 ? value : value & ((std::uint32_t{1} << 4 * count) - 1);
+      std::snprintf(expected, sizeof expected, "%0*llX", count,
+                    static_cast<unsigned long long>(low));
+      const std::string_view wanted = count == 0 ? std::string_view() : std::string_view(expected);
+      char text[8];
+      ASSERT_EQ(
+          std::string_view(text, static_cast<std::size_t>(PutHexText(value, count, text) - text)),
+          wanted);
+      ASSERT_EQ(HexText(value, count), wanted);
+    }
+
+    std::string stored(random() % 40, ' ');
+    for (char& c : stored) c = random() % 3 == 0 ? ' ' : static_cast<char>(random() % 256);
+    std::string underscored = stored;
+    std::replace(underscored.begin(), underscored.end(), ' ', '_');
+    std::string written(stored.size(), '#');
+    ASSERT_EQ(PutUnderscoreText(stored, written.data()), written.data() + written.size());
+    ASSERT_EQ(written, underscored);
+
+    const auto part = [&random] {
+      return static_cast<std::uint16_t>(random() % 4 == 0 ? 0 : random() >> (random() % 16 + 16));
+    };
+    const NodeAddress address{part(), part(), part(), part()};
+    std::string shown = std::to_string(address.zone);
+    shown.append(":").append(std::to_string(address.net));
+    shown.append("/").append(std::to_string(address.node));
+    if (address.point != 0) shown.append(".").append(std::to_string(address.point));
+    ASSERT_EQ(NodeAddressText(address), shown);
+  }
 }
 
 TEST(NumberValue, ReadsTheLeadingDigitRunUpTo2147483647) {
