@@ -38,14 +38,10 @@ void CleanUpAndReraise(int signal) {
   raise(signal);
 }
 
-// Installs the handler in one call, and gives a signal that was ignored when the run started
+// Installs `action` in one call, and gives a signal that was ignored when the run started
 // its SIG_IGN back. Called with every signal held, so none can meet the handler meanwhile (one
 // that came is still pending, and an ignored one is dropped when SIG_IGN is set again).
-void Handle(int signal) {
-  struct sigaction action {};
-  action.sa_handler = CleanUpAndReraise;
-  sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
+void Handle(int signal, const struct sigaction& action) {
   struct sigaction old {};
   if (sigaction(signal, &action, &old) == 0 && old.sa_handler == SIG_IGN)
     sigaction(signal, &old, nullptr);
@@ -84,8 +80,14 @@ void InstallSignalHandling() {
   sigset_t previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
-  for (int signal : kEndingSignals) Handle(signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal);
+  // One action for all: the handler, every signal held while it runs, reset to the default on
+  // entry.
+  struct sigaction action {};
+  action.sa_handler = CleanUpAndReraise;
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : kEndingSignals) Handle(signal, action);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) Handle(signal, action);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
