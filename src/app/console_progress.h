@@ -25,13 +25,13 @@ namespace dravlo::app {
 class ConsoleProgress final : public textfile::ImportObserver {
  public:
   ConsoleProgress(RunConsole& console, std::string_view typedName)
-      : console_(console), typedName_(typedName) {
+      : console_(console), lines_(console.Lines()), quiet_(console.Quiet()), typedName_(typedName) {
     std::copy(messages::kCounterBack.begin(), messages::kCounterBack.end(), shown_.begin());
   }
 
   // The counter's text is advanced in place, not formatted anew for every line.
   void LineRead(std::int16_t counter) override {
-    if (console_.Quiet()) return;
+    if (quiet_) return;
     if (counter == static_cast<std::int16_t>(counter_.Value() + 1)) {
       counter_.Advance();
     } else {
@@ -39,7 +39,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
     }
     const std::string_view digits = counter_.Text();
     std::copy(digits.begin(), digits.end(), shown_.begin() + kBack);
-    console_.StepCounter({shown_.data(), shown_.size()});
+    lines_.Counter({shown_.data(), shown_.size()});
   }
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
     platform::Console& lines = ErrorInLine(counter);
@@ -86,6 +86,8 @@ class ConsoleProgress final : public textfile::ImportObserver {
   }
 
   RunConsole& console_;
+  platform::Console& lines_;  // where the counter goes, unless quiet
+  bool quiet_;
   std::string_view typedName_;
   text::LineCounter counter_;
   std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
