@@ -14,6 +14,7 @@
 #include "config/record.h"
 #include "config/value_kinds.h"
 #include "config/value_writers.h"
+#include "text/eight_bytes.h"
 #include "text/strings.h"
 
 namespace dravlo::config {
@@ -32,12 +33,20 @@ inline Place PlaceIn(const Row& row) {
   return row.IsMultiToken() ? Place::InRecord : Place::Alone;
 }
 
+// Whether no character of `text` is below `lowest` (at most 128), eight at a time.
+inline bool NoneBelow(std::string_view text, unsigned char lowest) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  std::uint64_t below = 0;
+  for (; end - at >= 8; at += 8) below |= text::eight::BytesBelow(text::eight::Load(at), lowest);
+  bool none = below == 0;
+  for (; at != end; ++at) none &= static_cast<unsigned char>(*at) >= lowest;
+  return none;
+}
+
 // One word as the import reads it: characters above the blank only, shorter than a word's limit.
 inline bool IsWord(std::string_view text) {
-  if (text.size() >= text::kMaxWordLength) return false;
-  bool word = true;
-  for (char c : text) word &= static_cast<unsigned char>(c) > text::kBlank;
-  return word;
+  return text.size() < text::kMaxWordLength && NoneBelow(text, text::kBlank + 1);
 }
 
 // How the import hands a line's values over: each as a word (in a record, perhaps with every `$`
@@ -62,10 +71,8 @@ inline bool HandedAsWritten(Handing handing, const Field& field, std::string_vie
     case Handing::RestOfLine:
       break;
   }
-  if (written.empty()) return true;
-  bool shown = written.front() != text::kBlank;
-  for (char c : written) shown &= static_cast<unsigned char>(c) >= text::kBlank;
-  return shown;
+  // The rest of a line: no blank before it (the import drops those), no control character.
+  return written.empty() || (written.front() != text::kBlank && NoneBelow(written, text::kBlank));
 }
 
 // The value text of the element at `to`; with kCheck, `comesBack` false unless each value is

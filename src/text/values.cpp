@@ -91,7 +91,7 @@ std::uint32_t HexValue(std::string_view text) {
   return sum;
 }
 
-char* PutNodeAddressText(const NodeAddress& address, char* to) {
+char* PutNodeAddressText(NodeAddress address, char* to) {
   to = PutNumberText(address.zone, to);
   *to++ = ':';
   to = PutNumberText(address.net, to);

@@ -67,7 +67,7 @@ inline void UnderscoreValueInPlace(std::span<char> text) {
 std::string HexText(std::uint32_t value, int count);
 // The same digits written at `to`, which has room for `count` (0 to 8); returns their end.
 inline char* PutHexText(std::uint32_t value, int count, char* to) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   for (int i = count - 1; i >= 0; --i) {
     to[i] = kDigits[value & 0xF];
     value >>= 4;
@@ -90,7 +90,9 @@ std::string NodeAddressText(const NodeAddress& address);
 // The same characters written at `to`, which has room for them (at most
 // kLongestNodeAddressText); returns their end.
 inline constexpr std::size_t kLongestNodeAddressText = 23;  // 65535:65535/65535.65535
-char* PutNodeAddressText(const NodeAddress& address, char* to);
+// The address by value: the export's loop, which calls this, then keeps no local whose address is
+// taken.
+char* PutNodeAddressText(NodeAddress address, char* to);
 // The first 20 characters, cut at an at sign; missing zone and net take the defaults given
 // (read by the caller after it cleared the target); the zone is capped at 4096.
 NodeAddress NodeAddressValue(std::string_view text, std::uint16_t defaultZone,
