@@ -100,15 +100,21 @@ bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row
 
 std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record) {
   std::vector<LineToCheck> toCheck;
-  std::string written;
+  // Each value text written into the same room, made once for the longest line, as the export
+  // writes it into its block.
+  std::string room;
   std::uint64_t number = kHeadLines;
   for (const config::Section* section : config::Sections()) {
     number += kHeadingLines;
     for (const config::Row& row : section->rows) {
+      room.resize(std::max(room.size(), config::LongestValueText(row)));
       for (int element = 0; element < row.elements; ++element) {
         ++number;
-        written.clear();
-        if (!AppendValueComingBack(record, row, element, written))
+        bool comesBack = false;
+        const char* const end =
+            config::PutValueTextComesBack(record, row, element, room.data(), comesBack);
+        if (!comesBack || !LineKeepsValue(KeywordText(row.keyword + element),
+                                          static_cast<std::size_t>(end - room.data())))
           toCheck.push_back({&row, element, number});
       }
     }
