@@ -107,18 +107,26 @@ bool StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::st
 
 }  // namespace
 
+namespace {
+
+// The value of a single-value line, from its first word or from the rest of the line. Apart from
+// StoreValue, so that a line of one value does not pay the record's set-up.
+[[gnu::noinline]] bool StoreSingle(ConfigRecord& record, const Row& row, std::size_t at,
+                                   std::string_view rest) {
+  const Field& field = row.single.field;
+  if (row.source == Source::RestOfLine)
+    return readers::ReadByKind(record, at, field, Place::Alone, text::TrimLeft(rest));
+  text::WordReader words(rest);
+  const std::string_view value = words.Next();
+  const bool clean = readers::ReadByKind(record, at, field, Place::Alone, value);
+  return clean && value.size() < text::kMaxWordLength && words.Next().empty();
+}
+
+}  // namespace
+
 bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
   const std::size_t base = row.ElementOffset(element);
-  if (!row.IsMultiToken()) {
-    const Field& field = row.single.field;
-    const std::size_t at = base + row.single.offset;
-    if (row.source == Source::RestOfLine)
-      return readers::ReadByKind(record, at, field, Place::Alone, text::TrimLeft(rest));
-    text::WordReader words(rest);
-    const std::string_view value = words.Next();
-    const bool clean = readers::ReadByKind(record, at, field, Place::Alone, value);
-    return clean && value.size() < text::kMaxWordLength && words.Next().empty();
-  }
+  if (!row.IsMultiToken()) return StoreSingle(record, row, base + row.single.offset, rest);
   if (row.dollarsDropped) return StoreTokensWithoutDollars(record, row, base, rest);
   return StoreTokens(record, row, base, rest);
 }
