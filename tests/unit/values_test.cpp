@@ -31,7 +31,8 @@ TEST(NumberText, WritesDecimalWithASignOnlyWhenNegative) {
 TEST(NumberText, DigitsWrittenInPlaceAreThoseOfToString) {
   std::vector<std::int64_t> values;
   for (std::int64_t v = -70000; v <= 70000; ++v) values.push_back(v);
-  for (std::int64_t power = 1; power <= 1000000000000000000; power *= 10)
+  // Up to 10^18, the last power of ten of 64 bits (one more step would overflow).
+  for (std::int64_t power = 1; power != 0; power = power < 1000000000000000000 ? power * 10 : 0)
     for (std::int64_t v : {power - 1, power, power + 1}) {
       values.push_back(v);
       values.push_back(-v);
