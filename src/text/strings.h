@@ -77,12 +77,14 @@ std::string_view WordAt(std::string_view s, int k);
 // Successive words of a text, as WordAt(s, 1), WordAt(s, 2), ... in one pass.
 class WordReader {
  public:
-  explicit WordReader(std::string_view s) : rest_(s), begin_(s.data()) {}
+  explicit WordReader(std::string_view s)
+      : begin_(s.data()), at_(s.data()), end_(s.data() + s.size()) {}
   std::string_view Next();  // empty once the words are used up
 
  private:
-  std::string_view rest_;
-  const char* begin_;  // of the whole text, whose characters before rest_ may be read again
+  const char* begin_;  // of the whole text, whose characters before at_ may be read again
+  const char* at_;     // the part not read yet, up to end_
+  const char* end_;
 };
 
 namespace detail {
@@ -146,17 +148,13 @@ inline const char* FindBlank(const char* at, const char* end, const char* begin)
 
 // Inline: the import calls it for every word of every line.
 inline std::string_view WordReader::Next() {
-  const char* at = rest_.data();
-  const char* const end = at + rest_.size();
-  at = detail::SkipSpaces(at, end, begin_);
-  if (at == end) {
-    rest_ = {};
+  const char* const start = detail::SkipSpaces(at_, end_, begin_);
+  if (start == end_) {
+    at_ = end_;
     return {};
   }
-  const char* const start = at;
-  at = detail::FindBlank(at, end, begin_);
-  rest_ = std::string_view(at, static_cast<std::size_t>(end - at));
-  return std::string_view(start, std::min(static_cast<std::size_t>(at - start), kMaxWordLength));
+  at_ = detail::FindBlank(start, end_, begin_);
+  return std::string_view(start, std::min(static_cast<std::size_t>(at_ - start), kMaxWordLength));
 }
 
 std::string DropChars(std::string_view s, const CharSet& set);
