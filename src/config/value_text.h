@@ -121,14 +121,17 @@ template <bool kCheck>
 // Writes the value text of the element, as AppendValueText appends it, at `to`, which has room
 // for LongestValueText(row) characters, and returns its end. The export writes its lines so,
 // straight into its block.
-inline char* PutValueText(const ConfigRecord& record, const Row& row, int element, char* to) {
+[[gnu::always_inline]] inline char* PutValueText(const ConfigRecord& record, const Row& row,
+                                                 int element, char* to) {
   bool unused = false;
   return value_text::PutTokens<false>(record, row, element, to, unused);
 }
 
-// The same, and `comesBack` set to what AppendValueTextComesBack returns for it.
-inline char* PutValueTextComesBack(const ConfigRecord& record, const Row& row, int element,
-                                   char* to, bool& comesBack) {
+// The same, and `comesBack` set to what AppendValueTextComesBack returns for it. Both always
+// inline: the export's loop over its lines then keeps its state in registers from line to line.
+[[gnu::always_inline]] inline char* PutValueTextComesBack(const ConfigRecord& record,
+                                                          const Row& row, int element, char* to,
+                                                          bool& comesBack) {
   return value_text::PutTokens<true>(record, row, element, to, comesBack);
 }
 

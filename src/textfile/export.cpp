@@ -17,7 +17,8 @@ constexpr std::string_view kRuler = "%------------------| |-->";
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The usual export (the sample's is 18.6 KB) fits without the string growing.
+// The usual export fits without the string growing: the sample's is 18.6 KB, one with every
+// text of some length about 25 KB.
 constexpr std::size_t kUsualTextSize = 32 * 1024;
 
 // The text put together in a block on the stack and appended to the string a block at a time:
