@@ -8,28 +8,18 @@
 # Usage: bench/terminal-compare.sh [build-directory [rounds [other-dravlo]]]
 #   other-dravlo  another dravlo binary (an earlier build), timed on the terminal and on
 #                 /dev/null in the same rounds
+# FLOOR_CPU=N pins every run to CPU N (default: the last CPU, when taskset is there; "none" pins
+# nothing). Every program runs from a copy on tmpfs, as in floor-compare.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build="$(cd "${1:-build/default}" && pwd)"
-rounds="${2:-300}"
-other="${3:-}"
-[ -n "$other" ] && other="$(cd "$(dirname "$other")" && pwd)/$(basename "$other")"
-dravlo="$build/dravlo"
-runs="$build/bench/whole_runs"
 command -v script >/dev/null || { echo "terminal-compare: needs script(1) (bsdutils)" >&2; exit 2; }
-
-base=/dev/shm
-[ -d "$base" ] && [ -w "$base" ] || base="${TMPDIR:-/tmp}"
-work="$(mktemp -d "$base/dravlo-terminal.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-cp examples/CORVANE.CFG "$work/"
-cd "$work"
-unset LC_ALL LC_CTYPE
-export LANG=C.UTF-8
+needed=(dravlo bench/whole_runs)
+source bench/whole-run-setup.sh
+runs="$whole_runs"
 "$dravlo" E CORVANE.CFG CONFIG.TXT >/dev/null
 
-line=("$runs" --terminal "$rounds" $((rounds / 10))
+line=("${pin[@]}" "$runs" --terminal "$rounds" "$warmup"
       -- null: "$dravlo" I CORVANE.CFG CONFIG.TXT -- "$dravlo" I CORVANE.CFG CONFIG.TXT)
 [ -n "$other" ] && line+=(-- null: "$other" I CORVANE.CFG CONFIG.TXT
                           -- "$other" I CORVANE.CFG CONFIG.TXT)
