@@ -126,8 +126,13 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record) {
   return ExportWarnings(record, LinesToCheck(record));
 }
 
-std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
-                                          std::span<const LineToCheck> toCheck) {
+namespace {
+
+// The warnings for lines to check, at least one. Apart, and never inline: its frame holds two
+// copies of the block, and an export that has no line to check (nearly every one) should not
+// touch the stack pages that frame reaches down to.
+[[gnu::noinline]] std::vector<ExportWarning> CheckedWarnings(const config::ConfigRecord& record,
+                                                             std::span<const LineToCheck> toCheck) {
   // Every line is imported in one text rather than one at a time: no two settings share a byte
   // of the block (a test holds the tables to that), and a line stores only into its own
   // setting's fields from what the line says, so each setting comes out of the one import as it
@@ -184,6 +189,14 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
     warnings.push_back(std::move(*warning));
   }
   return warnings;
+}
+
+}  // namespace
+
+std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
+                                          std::span<const LineToCheck> toCheck) {
+  if (toCheck.empty()) return {};
+  return CheckedWarnings(record, toCheck);
 }
 
 }  // namespace dravlo::textfile
