@@ -29,13 +29,12 @@ inline bool IsLineEndOrEndOfFile(char c) {
   namespace eight = text::eight;
 #ifdef __SSE2__
   // Sixteen at a time where the processor has the vector instructions every x86-64 has: one
-  // compare (as signed bytes, so that the characters from 128 on count as above 26) tells
-  // whether any of sixteen is a control code, and only then are the three located.
+  // test (a character is at most 26 exactly when the unsigned minimum of it and 26 is itself)
+  // tells whether any of sixteen is a control code, and only then are the three located.
   const __m128i highest = _mm_set1_epi8(kEndOfFile);
   for (; to - from >= 16; from += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i below =
-        _mm_andnot_si128(_mm_cmpgt_epi8(chunk, highest), _mm_cmpgt_epi8(chunk, _mm_set1_epi8(-1)));
+    const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highest), chunk);
     const auto belowMask = static_cast<unsigned>(_mm_movemask_epi8(below));
     if (belowMask == 0) continue;
     const __m128i marks =
