@@ -82,6 +82,21 @@ inline bool HandedAsWritten(Handing handing, const Field& field, std::string_vie
 template <bool kCheck>
 [[gnu::always_inline]] inline char* PutTokens(const ConfigRecord& record, const Row& row,
                                               int element, char* to, bool& comesBack) {
+  // A line of one value, which most lines are, without the bookkeeping of several: no blank
+  // before or after it, no empty value before it.
+  if (!row.IsMultiToken()) {
+    const Field& field = row.single.field;
+    const std::size_t at = std::size_t{row.ElementOffset(element)} + row.single.offset;
+    char* const start = to;
+    to = PutValue(record, at, field, Place::Alone, to);
+    if (kCheck) {
+      const std::string_view written(start, static_cast<std::size_t>(to - start));
+      comesBack = AlwaysComesBackAsWord(field.kind) ||
+                  (HandedAsWritten(HandingOf(row), field, written) &&
+                   TraitsOf(field).comesBack(record, at, field, written));
+    }
+    return to;
+  }
   // Taken out of the row first: every character written could alias it.
   const std::size_t base = row.ElementOffset(element);
   const std::span<const Token> tokens = row.Tokens();
