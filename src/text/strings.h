@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "text/eight_bytes.h"
 
@@ -100,12 +105,39 @@ inline std::uint64_t LastCharacters(const char* at, const char* end) {
   return text::eight::Load(end - 8) >> (8 * (8 - (end - at)));
 }
 
+#ifdef __SSE2__
+// With the vector instructions every x86-64 has: bit i for the character at + i that is a blank
+// (or a tab too, when `tabs`), of the sixteen at `at`.
+inline unsigned SixteenSpaces(const char* at, bool tabs) {
+  const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  __m128i marks = _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(kBlank));
+  if (tabs) marks = _mm_or_si128(marks, _mm_cmpeq_epi8(sixteen, _mm_set1_epi8(kTab)));
+  return static_cast<unsigned>(_mm_movemask_epi8(marks));
+}
+
+// The same for the fewer than sixteen characters of [at, end), read as the sixteen before `end`
+// (which the text holds): no bit above them.
+inline unsigned LastSpaces(const char* at, const char* end, bool tabs) {
+  return SixteenSpaces(end - 16, tabs) >> (16 - (end - at));
+}
+#endif
+
 // The first character of [at, end) that is neither blank nor tab, or `end`; the text starts at
 // `begin`. Between the tokens of a line there is one blank, after a keyword a column of them.
 inline const char* SkipSpaces(const char* at, const char* end, const char* begin) {
   namespace eight = text::eight;
   for (int i = 0; i < 2; ++i, ++at)
     if (at == end || !IsBlankOrTab(*at)) return at;
+#ifdef __SSE2__
+  // Sixteen at a time, and the last ones as the sixteen before `end`, where the text holds them.
+  for (; end - at >= 16; at += 16) {
+    const unsigned spaces = SixteenSpaces(at, true);
+    if (spaces != 0xFFFFu) return at + std::countr_one(spaces);
+  }
+  if (at == end) return end;
+  // The first character above the last ones, which has no bit, stands at `end`.
+  if (end - begin >= 16) return at + std::countr_one(LastSpaces(at, end, true));
+#endif
   for (; end - at >= 8; at += 8) {
     const std::uint64_t word = eight::Load(at);
     const std::uint64_t others =
@@ -128,6 +160,18 @@ inline const char* SkipSpaces(const char* at, const char* end, const char* begin
 // words, keywords long ones.
 inline const char* FindBlank(const char* at, const char* end, const char* begin) {
   namespace eight = text::eight;
+#ifdef __SSE2__
+  // Sixteen at a time, and the last ones as the sixteen before `end`, where the text holds them.
+  for (; end - at >= 16; at += 16) {
+    const unsigned blanks = SixteenSpaces(at, false);
+    if (blanks != 0) return at + std::countr_zero(blanks);
+  }
+  if (at == end) return end;
+  if (end - begin >= 16) {
+    const unsigned blanks = LastSpaces(at, end, false);
+    return blanks != 0 ? at + std::countr_zero(blanks) : end;
+  }
+#endif
   // Where eight characters are left, one test looks at them all: a word of up to seven ends in
   // it, which a character at a time would test for each of its characters.
   for (; end - at >= 8; at += 8) {

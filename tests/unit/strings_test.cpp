@@ -149,6 +149,9 @@ TEST(WordReader, ReadsRunsOfAnyLengthAsOneCharacterAtATimeWould) {
       s.append(next() % 20, c);
     }
     if (round % 10 == 0) s.append(90, 'y');  // a word over 80 characters
+    // Texts of every length too: below eight and below sixteen characters their last ones are
+    // looked at in other ways than in a longer text.
+    if (round % 2 == 1) s.resize(next() % 24);
     WordReader reader(s);
     std::vector<std::string> words;
     for (std::string_view w = reader.Next(); !w.empty(); w = reader.Next()) words.emplace_back(w);
