@@ -26,25 +26,25 @@ jobs=${MUTANT_JOBS:-8}
 mutants() {
   cat <<'EOF'
 src/config/codec.cpp :: s/^\(bool StoreValue(.*\) {$/\1 { return true;/ :: StoreValue does nothing
-src/config/sections/fax.cpp :: s/\(FaxInitStr, 16065, PlainText(20)\), Source::RestOfLine/\1/ :: FaxInitStr read as its first word
-src/config/sections/fax.cpp :: s/\(FaxDialPrefix, 16086, PlainText(30)\), Source::RestOfLine/\1/ :: FaxDialPrefix read as its first word
-src/config/sections/host.cpp :: s/{112, kBool}/{@, kBool}/;s/{113, kBool}/{112, kBool}/;s/{@, kBool}/{113, kBool}/ :: two flags of the user record swapped
-src/config/sections/screen.cpp :: s/{28, kByte}/{@, kByte}/;s/{30, kByte}/{28, kByte}/;s/{@, kByte}/{30, kByte}/ :: two numbers of the device record swapped
-src/config/sections/screen.cpp :: s/{2, kHex2}/{@, kHex2}/;s/{3, kHex2}/{2, kHex2}/;s/{@, kHex2}/{3, kHex2}/ :: two bytes of the port groups swapped
-src/config/sections/transfers.cpp :: s/{23, kBool}/{@, kBool}/;s/{24, kBool}/{23, kBool}/;s/{@, kBool}/{24, kBool}/ :: two flags of the terminal entry swapped
-src/config/sections/fax.cpp :: s/Keyword::FaxFrom,/Keyword::@,/;s/Keyword::FaxTo,/Keyword::FaxFrom,/;s/Keyword::@,/Keyword::FaxTo,/ :: the keywords of two fax texts swapped
-src/config/sections/points.cpp :: s/Keyword::GMT, 16625, kInt16/Keyword::GMT, 16625, kWord/ :: the time zone read unsigned
-src/config/sections/host.cpp :: s/return std::size_t{row.offset} + token.offset;/return std::size_t{row.offset} + token.offset + 190;/ :: the second user's address taken for the first's
+src/config/sections/fax.h :: s/\(FaxInitStr, 16065, PlainText(20)\), Source::RestOfLine/\1/ :: FaxInitStr read as its first word
+src/config/sections/fax.h :: s/\(FaxDialPrefix, 16086, PlainText(30)\), Source::RestOfLine/\1/ :: FaxDialPrefix read as its first word
+src/config/sections/host.h :: s/{112, kBool}/{@, kBool}/;s/{113, kBool}/{112, kBool}/;s/{@, kBool}/{113, kBool}/ :: two flags of the user record swapped
+src/config/sections/screen.h :: s/{28, kByte}/{@, kByte}/;s/{30, kByte}/{28, kByte}/;s/{@, kByte}/{30, kByte}/ :: two numbers of the device record swapped
+src/config/sections/screen.h :: s/{2, kHex2}/{@, kHex2}/;s/{3, kHex2}/{2, kHex2}/;s/{@, kHex2}/{3, kHex2}/ :: two bytes of the port groups swapped
+src/config/sections/transfers.h :: s/{23, kBool}/{@, kBool}/;s/{24, kBool}/{23, kBool}/;s/{@, kBool}/{24, kBool}/ :: two flags of the terminal entry swapped
+src/config/sections/fax.h :: s/Keyword::FaxFrom,/Keyword::@,/;s/Keyword::FaxTo,/Keyword::FaxFrom,/;s/Keyword::@,/Keyword::FaxTo,/ :: the keywords of two fax texts swapped
+src/config/sections/points.h :: s/Keyword::GMT, 16625, kInt16/Keyword::GMT, 16625, kWord/ :: the time zone read unsigned
+src/config/sections/host.h :: s/return std::size_t{row.offset} + token.offset;/return std::size_t{row.offset} + token.offset + 190;/ :: the second user's address taken for the first's
 src/config/value_kinds.cpp :: s/record.Word(kFirstUserAddressOffset + 2))/record.Word(kFirstUserAddressOffset + 4))/ :: the default net read from the node
-src/config/value_kinds.cpp :: s/letter == kBlank ? kUnderscore/letter == kUnderscore ? kUnderscore/ :: a blank letter in a record written as a blank
-src/config/value_kinds.cpp :: s/word.empty() ? std::string_view(" ") : word.substr(0, 1)/word.substr(0, 1)/ :: a separator without a word stored empty
-src/config/value_kinds.cpp :: s/^    record.SetByte(at, 0);$/    {}/ :: a boss text of one blank not emptied
+src/config/value_writers.h :: s/letter == ' ' ? kUnderscore/letter == kUnderscore ? kUnderscore/ :: a blank letter in a record written as a blank
+src/config/value_readers.h :: s/word.empty() ? std::string_view(" ") : word.substr(0, 1)/word.substr(0, 1)/ :: a separator without a word stored empty
+src/config/value_readers.h :: s/^    record.SetByte(at, 0);$/    {}/ :: a boss text of one blank not emptied
 src/config/codec.cpp :: s/if (row.IsMultiToken() \&\& row.trailing == Trailing::Blank) out.push_back(kBlank);// :: the blank after a record's last token dropped
 src/config/codec.cpp :: s/if (row.dollarsDropped) {/if (false) {/ :: the dollars of the port groups kept
 src/config/value_kinds.cpp :: s/std::min<std::size_t>(word.size() \/ 2, field.capacity)/std::min<std::size_t>(word.size() \/ 2, field.capacity + 1)/ :: a byte run stored one byte past its capacity
 src/platform/files.cpp :: s/name < \*found/name > *found/ :: the case-insensitive name lookup's tie-break reversed
 src/platform/console.cpp :: /if (interactive_) Flush();/d :: the progress counter's flush on a terminal removed
-src/platform/replace.cpp :: s/  if (!std::equal(back.begin(), back.end(), data.begin(), data.end()))/  if (false)/ :: the save's read-back comparison forced true
+src/platform/replace.cpp :: s/    if (!std::equal(expected.begin(), expected.end(), piece.begin()))/    if (false)/ :: the save's read-back comparison forced true
 src/platform/replace.cpp :: 0,/  if (SysError error = file.Sync()) return Failed(Step::Write, error);/s//  \/\/ no sync/ :: the new file's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = directory_.Sync()) {/  if (SysError error = kSucceeded) {/ :: the directory's fsync dropped
 src/platform/replace.cpp :: s/  if (SysError error = temporary_.ExchangeWith(base_)) {/  if (SysError error = SysError{EINVAL}) {/ :: the names never exchanged in one step
@@ -61,7 +61,7 @@ src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (k
 src/app/configuration_file.cpp :: s/^constexpr int kRereads = 10;/constexpr int kRereads = 0;/ :: an export reports a save in place half done as a CRC error
 src/platform/signals.cpp :: s/^  RemoveTemporaryFiles();$// :: a signal leaves the temporary file behind
 src/platform/signals.cpp :: s/  std::signal(SIGXFSZ, SIG_IGN);// :: a file size limit kills the run
-src/platform/signals.cpp :: s/^  for (int signal : kEndingSignals) Handle(signal);$/  for (int signal : kEndingSignals) if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) Handle(signal);/ :: only four signals clean up
+src/platform/signals.cpp :: s/^  for (int signal : kEndingSignals) Handle(signal, action);$/  for (int signal : kEndingSignals) if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) Handle(signal, action);/ :: only four signals clean up
 src/platform/signals.cpp :: /^SignalsHeld::SignalsHeld/,/sigprocmask/s/  sigfillset(\&set);/  sigemptyset(\&set); sigaddset(\&set, SIGTERM);/ :: a write in place holds SIGTERM alone
 src/platform/signals.cpp :: s/O_WRONLY | O_TRUNC | O_NOFOLLOW/O_WRONLY | O_APPEND | O_NOFOLLOW/ :: a temporary file that cannot be removed keeps its bytes
 src/platform/standard_streams.cpp :: s/    if (!IsClosed(fd)) continue;/    if (!IsClosed(fd) || true) continue;/ :: a closed standard descriptor left closed
