@@ -22,6 +22,7 @@ namespace dravlo::config {
 // The most characters PutValueText writes for an element of `row`: each value at its kind's
 // longest, the blanks between them and a record's trailing blank.
 inline std::size_t LongestValueText(const Row& row) {
+  if (!row.IsMultiToken()) return TraitsOf(row.single.field).longestText;
   std::size_t longest = row.IsMultiToken() && row.trailing == Trailing::Blank ? 1 : 0;
   for (const Token& token : row.Tokens()) longest += TraitsOf(token.field).longestText + 1;
   return longest - 1;  // no blank before the first value

@@ -105,8 +105,7 @@ void AppendHead(BlockWriter& out, const config::ConfigRecord& record, std::strin
 }
 
 void AppendHeading(BlockWriter& out, std::string_view name) {
-  out.AppendLine("");
-  out.Append("% ");
+  out.Append("\r\n% ");
   out.AppendLine(name);
   out.AppendLine(kRuler);
 }
