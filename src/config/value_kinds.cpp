@@ -17,6 +17,10 @@ namespace {
 
 using text::kBlank;
 
+using writers::AddressComesBack;
+using writers::AlwaysComesBack;
+using writers::HexBytesComesBack;
+using writers::LetterComesBack;
 using writers::PutAddress;
 using writers::PutFlag;
 using writers::PutHex;
@@ -24,6 +28,7 @@ using writers::PutHexBytes;
 using writers::PutLetter;
 using writers::PutNumber;
 using writers::PutText;
+using writers::TextComesBack;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -96,12 +101,6 @@ bool SameNumber(std::string_view given, std::string_view written, const Field& f
   return written == digits;
 }
 
-// Every number (decimal or hexadecimal) and every flag is written as the one word its reader
-// takes back (a test holds each such kind to this, value by value).
-bool AlwaysComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
-  return true;
-}
-
 std::string NumberForm(const Field& field, Place) {
   return TraitsOf(field).isSigned ? "Number, signed" : "Number";
 }
@@ -131,12 +130,6 @@ bool SameLetter(std::string_view given, std::string_view written, const Field&, 
   return given == written || (given.empty() && (written == " " || written == "_"));
 }
 
-// One character, not a blank (the codec lets no blank through): stored as written, or `_` in a
-// record as the blank it is written for.
-bool LetterComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view written) {
-  return written.size() == 1;
-}
-
 std::string LetterForm(const Field&, Place place) {
   return place == Place::InRecord ? "Letter, blank as `_`" : "Letter";
 }
@@ -161,18 +154,6 @@ bool SameText(std::string_view given, std::string_view written, const Field& fie
            (field.form == TextForm::Separator && written == " ");
   return given.size() > written.size() && given.starts_with(written) &&
          given.find_first_not_of(kBlank, written.size()) == std::string_view::npos;
-}
-
-// Within the capacity, a text comes back as written: a plain one as it is, one written with `_`
-// for its blanks gets its blanks back, which are written as `_` again (and `_` alone, an empty
-// text of a never-empty form, again `_`); a separator of its one character. No word at all
-// stores an empty text, written as nothing again, except in the forms that never write nothing.
-bool TextComesBack(const ConfigRecord&, std::size_t, const Field& field, std::string_view written) {
-  if (written.empty())
-    return field.form == TextForm::None || field.form == TextForm::Plain ||
-           field.form == TextForm::Underscore;
-  if (field.form == TextForm::Separator) return written.size() == 1;
-  return written.size() <= field.capacity;
 }
 
 std::string TextFormName(const Field& field, Place) {
@@ -252,11 +233,6 @@ bool SameHexBytes(std::string_view given, std::string_view written, const Field&
   return EqualIgnoringCase(given, written);
 }
 
-// Digit pairs of at most the capacity's bytes, each read back as the byte it was written from.
-bool HexBytesComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
-  return true;
-}
-
 std::string HexBytesForm(const Field&, Place) {
   return "HexBytes";
 }
@@ -318,13 +294,6 @@ bool SameAddress(std::string_view given, std::string_view written, const Field&,
   if (!said || !stored) return false;
   return (!said->zone || said->zone == stored->zone) && (!said->net || said->net == stored->net) &&
          said->node == stored->node && said->point.value_or("0") == stored->point.value_or("0");
-}
-
-// Every part written, so no default is taken; only the first 20 characters are read, and a zone
-// above 4096 reads as 4096.
-bool AddressComesBack(const ConfigRecord& record, std::size_t at, const Field&,
-                      std::string_view written) {
-  return written.size() <= 20 && record.Word(at) <= 4096;
 }
 
 std::string AddressForm(const Field&, Place) {

@@ -92,9 +92,9 @@ template <bool kCheck>
     to = PutValue(record, at, field, Place::Alone, to);
     if (kCheck) {
       const std::string_view written(start, static_cast<std::size_t>(to - start));
-      comesBack = AlwaysComesBackAsWord(field.kind) ||
-                  (HandedAsWritten(HandingOf(row), field, written) &&
-                   TraitsOf(field).comesBack(record, at, field, written));
+      comesBack =
+          AlwaysComesBackAsWord(field.kind) || (HandedAsWritten(HandingOf(row), field, written) &&
+                                                ComesBack(record, at, field, written));
     }
     return to;
   }
@@ -125,7 +125,7 @@ template <bool kCheck>
     }
     emptyBefore = written.empty();
     certain = HandedAsWritten(handing, token.field, written) &&
-              TraitsOf(token.field).comesBack(record, at, token.field, written);
+              ComesBack(record, at, token.field, written);
   }
   if (trailingBlank) *to++ = text::kBlank;
   comesBack = certain;

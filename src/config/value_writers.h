@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The writers of the value kinds: each writes the value of a field at `at` as a line shows it,
-// straight into the room at `to` (the kind's `longestText` characters), and returns its end. The
-// kinds' rows (config/value_kinds) point to them; they are inline here so that the export, which
-// writes every value of the block, can take them in without a call through the row for each
-// value (PutValue below). A test holds PutValue to each row's `put`.
+// straight into the room at `to` (the kind's `longestText` characters), and returns its end; and
+// whether a value so written certainly comes back. The kinds' rows (config/value_kinds) point to
+// them; they are inline here so that the export, which writes every value of the block, can take
+// them in without a call through the row for each value (PutValue and ComesBack below). Tests
+// hold PutValue to each row's `put`, and the export's test of each line to the rows' `comesBack`.
 #pragma once
 
 #include <algorithm>
@@ -125,7 +126,66 @@ inline char* PutAddress(const ConfigRecord& record, std::size_t at, const Field&
   return text::PutNodeAddressText(StoredAddress(record, at), to);
 }
 
+// ---- Whether a value written comes back (each kind's row's `comesBack`) ----
+
+// Every number (decimal or hexadecimal) and every flag is written as the one word its reader
+// takes back (a test holds each such kind to this, value by value).
+inline bool AlwaysComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
+  return true;
+}
+
+// One character, not a blank (the codec lets no blank through): stored as written, or `_` in a
+// record as the blank it is written for.
+inline bool LetterComesBack(const ConfigRecord&, std::size_t, const Field&,
+                            std::string_view written) {
+  return written.size() == 1;
+}
+
+// Within the capacity, a text comes back as written: a plain one as it is, one written with `_`
+// for its blanks gets its blanks back, which are written as `_` again (and `_` alone, an empty
+// text of a never-empty form, again `_`); a separator of its one character. No word at all
+// stores an empty text, written as nothing again, except in the forms that never write nothing.
+inline bool TextComesBack(const ConfigRecord&, std::size_t, const Field& field,
+                          std::string_view written) {
+  if (written.empty())
+    return field.form == TextForm::None || field.form == TextForm::Plain ||
+           field.form == TextForm::Underscore;
+  if (field.form == TextForm::Separator) return written.size() == 1;
+  return written.size() <= field.capacity;
+}
+
+// Digit pairs of at most the capacity's bytes, each read back as the byte it was written from.
+inline bool HexBytesComesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
+  return true;
+}
+
+// Every part written, so no default is taken; only the first 20 characters are read, and a zone
+// above 4096 reads as 4096.
+inline bool AddressComesBack(const ConfigRecord& record, std::size_t at, const Field&,
+                             std::string_view written) {
+  return written.size() <= 20 && record.Word(at) <= 4096;
+}
+
 }  // namespace writers
+
+// Whether the value written as `written` comes back, as its kind's row's `comesBack` says, chosen
+// inline as PutValue chooses the writer.
+inline bool ComesBack(const ConfigRecord& record, std::size_t at, const Field& field,
+                      std::string_view written) {
+  using namespace writers;
+  switch (field.kind) {
+    case FieldKind::Char:
+      return LetterComesBack(record, at, field, written);
+    case FieldKind::Text:
+      return TextComesBack(record, at, field, written);
+    case FieldKind::HexBytes:
+      return HexBytesComesBack(record, at, field, written);
+    case FieldKind::NodeAddress:
+      return AddressComesBack(record, at, field, written);
+    default:
+      return AlwaysComesBack(record, at, field, written);
+  }
+}
 
 // The value of `field` at `at` written as its kind's row's `put` writes it. Always inline: the
 // point is that the loop over a line's values calls no writer.

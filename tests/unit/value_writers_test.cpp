@@ -164,9 +164,9 @@ std::string DefinedText(const ConfigRecord& record, std::size_t at, const config
 }
 
 // Every field of the catalog in every sort of block: the kind's `write` (its `put`) writes what
-// its definition writes, within its longest text, and the export's switch writes what the row's
-// `put` writes. A kind said always to come back as a word writes one: characters above the blank,
-// never empty, a `$` only as a hex kind's first character.
+// its definition writes, within its longest text, and the export's switches write and judge it as
+// the row's `put` and `comesBack` do. A kind said always to come back as a word writes one:
+// characters above the blank, never empty, a `$` only as a hex kind's first character.
 TEST(ValueWriters, EachKindWritesItsDefinedText) {
   std::vector<int> seen(config::kFieldKindCount, 0);
   for (const ConfigRecord& record : Blocks(45)) {
@@ -189,6 +189,9 @@ TEST(ValueWriters, EachKindWritesItsDefinedText) {
           config::PutValue(record, named.offset, field, place, bySwitch.data()) - bySwitch.data()));
       ASSERT_EQ(byRow, defined);
       ASSERT_EQ(bySwitch, defined) << traits.typeName;
+      ASSERT_EQ(config::ComesBack(record, named.offset, field, written),
+                traits.comesBack(record, named.offset, field, written))
+          << traits.typeName << " [" << written << "]";
 
       if (!traits.alwaysComesBackAsWord) continue;
       ASSERT_TRUE(config::AlwaysComesBackAsWord(field.kind));
