@@ -68,9 +68,14 @@ class ConsoleProgress final : public textfile::ImportObserver {
                           messages::Unconvertible(problem, console_.WarningsUtf8()));
   }
   bool WantsWarnings() const override { return true; }
+  // Built in two strings kept from warning to warning: a text that warns on every line makes
+  // no string of its own for each.
   void Warned(const textfile::LineWarning& warning) override {
-    console_.Warning(messages::WarningPlace(typedName_, warning.line),
-                     messages::ImportWarning(warning));
+    place_.clear();
+    messages::AppendWarningPlace(typedName_, warning.line, place_);
+    warning_.clear();
+    messages::AppendImportWarning(warning, warning_);
+    console_.Warning(place_, warning_);
   }
 
  private:
@@ -91,6 +96,8 @@ class ConsoleProgress final : public textfile::ImportObserver {
   std::string_view typedName_;
   text::LineCounter counter_;
   std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
+  std::string place_;    // the last warning's "dravlo: NAME:LINE: "
+  std::string warning_;  // and its text
 };
 
 // The changes as the dry run shows them: each setting line that changes, before and after, in

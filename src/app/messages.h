@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -241,13 +242,28 @@ inline std::string Unconvertible(const text::Utf8Problem& problem, bool glyph) {
   return line + " has no form in code page 865";
 }
 
+namespace detail {
+// A number's decimal digits, without a string of its own.
+inline void AppendNumber(std::uint64_t number, std::string& out) {
+  char digits[20];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+}  // namespace detail
+
 // --- Warnings on standard error: `WarningPlace`, then the text (code page, shown as the console
 // shows the lines it echoes), then a line feed. One line per line of the text file. ---
+// Appended to `out`, which a caller that warns on every line keeps from line to line.
+inline void AppendWarningPlace(std::string_view typedName, std::uint64_t line, std::string& out) {
+  out.append("dravlo: ").append(typedName).append(":");
+  detail::AppendNumber(line, out);
+  out.append(": ");
+}
 inline std::string WarningPlace(std::string_view typedName, std::uint64_t line) {
   std::string place;
   place.reserve(typedName.size() + 32);
-  place.append("dravlo: ").append(typedName).append(":").append(std::to_string(line));
-  return place.append(": ");
+  AppendWarningPlace(typedName, line, place);
+  return place;
 }
 
 namespace detail {
@@ -273,8 +289,10 @@ inline std::string Count(std::size_t count, std::string_view one, std::string_vi
 
 // What an import did not take as written on one line, its parts joined by "; ":
 // `C_Menus: "300" stored as 44`.
-inline std::string ImportWarning(const textfile::LineWarning& warning) {
-  std::string line = warning.keyword != 0 ? detail::KeywordName(warning.keyword) + ": " : "";
+// Appended to `line`, which a caller that warns on every line keeps from line to line.
+inline void AppendImportWarning(const textfile::LineWarning& warning, std::string& line) {
+  if (warning.keyword != 0)
+    line.append(text::TrimRight(textfile::KeywordText(warning.keyword))).append(": ");
   bool first = true;
   // Each part after "; " (a text that warns on every line is worth building in one string).
   const auto part = [&line, &first]() -> std::string& {
@@ -301,16 +319,20 @@ inline std::string ImportWarning(const textfile::LineWarning& warning) {
         .append("line longer than ")
         .append(std::to_string(warning.cutAt))
         .append(" characters, the rest not read");
-  if (warning.earlierLine != 0)
-    part()
-        .append("set before on line ")
-        .append(std::to_string(warning.earlierLine))
-        .append(", this line wins");
+  if (warning.earlierLine != 0) {
+    part().append("set before on line ");
+    detail::AppendNumber(warning.earlierLine, line);
+    line.append(", this line wins");
+  }
   if (warning.unreadFrom != 0)
     part()
         .append("Ctrl-Z ends the text here: the rest, from line ")
         .append(std::to_string(warning.unreadFrom))
         .append(" on, is not read");
+}
+inline std::string ImportWarning(const textfile::LineWarning& warning) {
+  std::string line;
+  AppendImportWarning(warning, line);
   return line;
 }
 
