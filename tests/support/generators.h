@@ -312,4 +312,22 @@ class ConfigGenerator {
   int spareBits_ = 0;
 };
 
+// Makes `count` random bytes of the settings' part of `record` (past the header and the names
+// the export writes first, offset 226 on) the characters the text form treats specially: a
+// blank, an underscore, a dollar, a tab, 255 or 0, or any byte.
+inline void SprinkleAwkwardBytes(config::ConfigRecord& record, int count, std::mt19937& random) {
+  constexpr std::size_t kFirst = 226;
+  for (int i = 0; i < count; ++i) {
+    const auto at = kFirst + random() % (config::kConfigSize - kFirst);
+    const unsigned pick = random() % 8;
+    record.SetByte(at, static_cast<std::uint8_t>(pick == 0   ? ' '
+                                                 : pick == 1 ? '_'
+                                                 : pick == 2 ? '$'
+                                                 : pick == 3 ? '\t'
+                                                 : pick == 4 ? 255
+                                                 : pick == 5 ? 0
+                                                             : random()));
+  }
+}
+
 }  // namespace dravlo::testing

@@ -160,17 +160,7 @@ TEST(ExportCheck, LinesCertainToComeBackComeBack) {
                                   : round % 3 == 1 ? generator.Wild()
                                                    : sample;
     if (round % 3 == 2) {
-      for (int i = 0; i < 1 + round * 10; ++i) {
-        const auto at = 226 + random() % (config::kConfigSize - 226);
-        const unsigned pick = random() % 8;
-        record.SetByte(at, static_cast<std::uint8_t>(pick == 0   ? ' '
-                                                     : pick == 1 ? '_'
-                                                     : pick == 2 ? '$'
-                                                     : pick == 3 ? '\t'
-                                                     : pick == 4 ? 255
-                                                     : pick == 5 ? 0
-                                                                 : random()));
-      }
+      testing::SprinkleAwkwardBytes(record, 1 + round * 10, random);
     }
     SCOPED_TRACE("round " + std::to_string(round));
     // The export names the same lines as it writes its text, and writes the same text.

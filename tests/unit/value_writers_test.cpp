@@ -74,17 +74,7 @@ std::vector<ConfigRecord> Blocks(int count) {
     const int sort = round / 2 % 3;
     ConfigRecord record = sort == 0 ? generator.Clean() : sort == 1 ? generator.Wild() : sample;
     if (sort == 2) {
-      for (int i = 0; i < round * 5; ++i) {
-        const auto at = 226 + random() % (config::kConfigSize - 226);
-        const unsigned pick = random() % 8;
-        record.SetByte(at, static_cast<std::uint8_t>(pick == 0   ? ' '
-                                                     : pick == 1 ? '_'
-                                                     : pick == 2 ? '$'
-                                                     : pick == 3 ? '\t'
-                                                     : pick == 4 ? 255
-                                                     : pick == 5 ? 0
-                                                                 : random()));
-      }
+      testing::SprinkleAwkwardBytes(record, round * 5, random);
     }
     blocks.push_back(record);
   }
