@@ -117,6 +117,12 @@ namespace {
   if (row.source == Source::RestOfLine)
     return readers::ReadByKind(record, at, field, Place::Alone, text::TrimLeft(rest));
   text::WordReader words(rest);
+  const readers::InPlace read =
+      readers::ReadInPlace(record, at, field, Place::Alone, words.SkipToWord(), words.End());
+  if (read.stop != nullptr) {
+    words.ReadUpTo(read.stop);
+    return read.clean && words.Next().empty();
+  }
   const std::string_view value = words.Next();
   const bool clean = readers::ReadByKind(record, at, field, Place::Alone, value);
   return clean && value.size() < text::kMaxWordLength && words.Next().empty();

@@ -158,6 +158,98 @@ inline void StoreText(ConfigRecord& record, std::size_t at, std::size_t capacity
   return word.size() <= field.capacity && (!word.empty() || field.form == TextForm::Underscore);
 }
 
+// ---- In place: the usual words, read where they stand ----
+
+// A word read where it stands: `stop` is the character after it, or null when the word was not
+// one of the usual shapes and nothing was stored.
+struct InPlace {
+  const char* stop = nullptr;
+  bool clean = false;
+};
+
+// Whether a word that reaches `at` ends there: only a blank or the end of the text ends a word
+// (a tab inside a word belongs to it).
+inline bool EndsWord(const char* at, const char* end) {
+  return at == end || *at == ' ';
+}
+
+// A number of one to nine digits without a leading zero (or the one digit 0), with a `-` before
+// it for the signed kinds: the word ReadNumber reads in one pass, here found while it is read.
+template <FieldKind kKind>
+inline InPlace ReadNumberInPlace(ConfigRecord& record, std::size_t at, const char* from,
+                                 const char* end) {
+  const bool negative = kSigned<kKind> && from != end && *from == '-';
+  const char* const digits = negative ? from + 1 : from;
+  const char* stop = digits;
+  std::int64_t magnitude = 0;
+  for (; stop != end && stop - digits < 9; ++stop) {
+    const auto digit = static_cast<unsigned>(*stop - '0');
+    if (digit > 9) break;
+    magnitude = magnitude * 10 + digit;
+  }
+  // A tenth digit, or any other character than a blank, makes a word of another shape; so do
+  // a leading zero and "-0".
+  if (stop == digits || !EndsWord(stop, end) || (*digits == '0' && (stop - digits > 1 || negative)))
+    return {};
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  StoreNumber<kKind>(record, at, value);
+  return {stop, value >= kLowest<kKind> && value <= kHighest<kKind>};
+}
+
+// TRUE or FALSE in any case, as ReadFlag reads them.
+inline InPlace ReadFlagInPlace(ConfigRecord& record, std::size_t at, const char* from,
+                               const char* end) {
+  constexpr std::uint32_t kSmall = 0x20202020u;
+  if (end - from < 4) return {};
+  const std::uint32_t four = FourAt(from) | kSmall;
+  if (four == FourAt("true") && EndsWord(from + 4, end)) {
+    record.SetByte(at, 1);
+    return {from + 4, true};
+  }
+  if (four == FourAt("fals") && end - from >= 5 && (from[4] | 0x20) == 'e' &&
+      EndsWord(from + 5, end)) {
+    record.SetByte(at, 0);
+    return {from + 5, true};
+  }
+  return {};
+}
+
+// A word of one character, as ReadLetter reads it.
+inline InPlace ReadLetterInPlace(ConfigRecord& record, std::size_t at, Place place,
+                                 const char* from, const char* end) {
+  if (from == end || !EndsWord(from + 1, end)) return {};
+  char letter = *from;
+  if (place == Place::InRecord && letter == '_') letter = ' ';
+  record.SetByte(at, static_cast<std::uint8_t>(letter));
+  return {from + 1, true};
+}
+
+// The word that starts at `from` (the end of the text, `end`, or a character that is neither
+// blank nor tab) read in place when it has one of the usual shapes of its kind: the same bytes
+// stored and the same clean flag as ReadByKind of the whole word, which a word of such a shape
+// always is (it is shorter than a word's 80 characters and not empty). Saves finding the word's
+// end apart from reading it.
+[[gnu::always_inline]] inline InPlace ReadInPlace(ConfigRecord& record, std::size_t at,
+                                                  const Field& field, Place place, const char* from,
+                                                  const char* end) {
+  switch (field.kind) {
+    case FieldKind::Byte:
+      return ReadNumberInPlace<FieldKind::Byte>(record, at, from, end);
+    case FieldKind::Word:
+      return ReadNumberInPlace<FieldKind::Word>(record, at, from, end);
+    case FieldKind::Int16:
+      return ReadNumberInPlace<FieldKind::Int16>(record, at, from, end);
+    case FieldKind::Int32:
+      return ReadNumberInPlace<FieldKind::Int32>(record, at, from, end);
+    case FieldKind::Bool:
+      return ReadFlagInPlace(record, at, from, end);
+    case FieldKind::Char:
+      return ReadLetterInPlace(record, at, place, from, end);
+    default:
+      return {};
+  }
+}
+
 // The reader of `field`'s kind, called directly: what TraitsOf(field).read does. The kinds that
 // are seldom in a text (hexadecimal numbers, byte runs, addresses) go through their rows.
 [[gnu::always_inline]] inline bool ReadByKind(ConfigRecord& record, std::size_t at,

@@ -86,6 +86,13 @@ class WordReader {
       : begin_(s.data()), at_(s.data()), end_(s.data() + s.size()) {}
   std::string_view Next();  // empty once the words are used up
 
+  // For a reader that reads a word where it stands (and so finds its end on the way): skips the
+  // blanks and tabs before the next word and gives where it starts, or End() when no word is
+  // left. Next then gives that word; ReadUpTo(stop) passes it once it is read up to `stop`.
+  const char* SkipToWord();
+  void ReadUpTo(const char* stop) { at_ = stop; }
+  const char* End() const { return end_; }
+
  private:
   const char* begin_;  // of the whole text, whose characters before at_ may be read again
   const char* at_;     // the part not read yet, up to end_
@@ -199,6 +206,11 @@ inline std::string_view WordReader::Next() {
   }
   at_ = detail::FindBlank(start, end_, begin_);
   return std::string_view(start, std::min(static_cast<std::size_t>(at_ - start), kMaxWordLength));
+}
+
+inline const char* WordReader::SkipToWord() {
+  at_ = detail::SkipSpaces(at_, end_, begin_);
+  return at_;
 }
 
 std::string DropChars(std::string_view s, const CharSet& set);

@@ -146,14 +146,19 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
       continue;
     }
     const bool whole = target.line->wholeLine;
+    // The usual line: the keyword at its start, no tab, nothing cut off. Its rest is then all
+    // that follows the keyword, which is what RestOf gives, and CutAt would give 0.
+    const bool plain = !lines.MayHoldTab() && !lines.CutText() &&
+                       physical.size() <= kMaxLineLength && firstWord.data() == physical.data();
     const std::string_view rest =
-        RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer);
+        plain ? physical.substr(firstWord.size())
+              : RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer);
     const bool clean = config::StoreValue(record, *target.line, target.element, rest);
     if (!warn) continue;
 
     const std::uint64_t earlierLine =
         std::exchange(namedOn[static_cast<std::size_t>(keyword)], number);
-    const std::size_t cutAt = CutAt(physical, firstWord, whole, lines);
+    const std::size_t cutAt = plain ? 0 : CutAt(physical, firstWord, whole, lines);
     if (clean && cutAt == 0 && earlierLine == 0) continue;  // the usual line: nothing to say
     LineWarning warning;
     warning.line = number;

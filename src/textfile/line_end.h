@@ -37,6 +37,9 @@ inline bool IsLineEndOrEndOfFile(char c) {
     const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highest), chunk);
     const auto belowMask = static_cast<unsigned>(_mm_movemask_epi8(below));
     if (belowMask == 0) continue;
+    // Mostly the first control code is the line end itself, with none before it.
+    const int first = std::countr_zero(belowMask);
+    if (IsLineEndOrEndOfFile(from[first])) return from + first;
     const __m128i marks =
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCarriageReturn)),
                                   _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kLineFeed))),
