@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,29 @@ TEST(LineReader, ALineWithATabAnywhereMayHoldOne) {
         }
       }
     }
+  }
+}
+
+// The line-end search, sixteen or eight characters at a time, finds what a look at one
+// character after another finds: the first CR, LF or Ctrl-Z, and whether a character below 27
+// stands before it. Texts of the codes around them, cut at every length and place.
+TEST(LineReader, TheLineEndSearchFindsWhatACharacterByCharacterSearchFinds) {
+  std::mt19937 random(27);
+  const std::string alphabet = "xx  \t\r\n\x1A\x01\x1B\x19\x80\x00"s;
+  for (int n = 0; n < 3000; ++n) {
+    std::string text(random() % 48, 'x');
+    for (char& c : text)
+      if (random() % 4 == 0) c = alphabet[random() % alphabet.size()];
+    const std::size_t from = text.empty() ? 0 : random() % text.size();
+    const char* const begin = text.data() + from;
+    const char* const end = text.data() + text.size();
+    const char* expected = begin;
+    bool expectedControls = false;
+    for (; expected != end && !line_end::IsLineEndOrEndOfFile(*expected); ++expected)
+      if (static_cast<unsigned char>(*expected) < 27) expectedControls = true;
+    bool controls = false;
+    ASSERT_EQ(line_end::FindLineEnd(begin, end, controls), expected) << n;
+    ASSERT_EQ(controls, expectedControls) << n;
   }
 }
 

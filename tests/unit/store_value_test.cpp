@@ -56,6 +56,8 @@ std::vector<std::string> Rests(const ConfigRecord& block, const Row& row, int el
                                           "255",
                                           "65535",
                                           "-1",
+                                          "-0",
+                                          "1234567890",
                                           "-32768",
                                           "2147483647",
                                           "007",

@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/value_kinds.h"
+#include "text/strings.h"
 #include "text/values.h"
 
 namespace dravlo::config {
@@ -96,6 +99,59 @@ TEST(ValueReaders, EveryKindIsReadAsItsRowReadsIt) {
         }
       }
     }
+  }
+}
+
+// A word read where it stands stores what its kind's reader stores for the whole word, and is
+// clean as a single value's word is (read cleanly, shorter than 80 characters, not empty); it
+// ends where the word does. The words are set in texts of every ending: the end of the text, a
+// blank, a tab (which belongs to the word), another character.
+TEST(ValueReaders, AWordReadInPlaceIsReadAsTheWholeWordIs) {
+  const ConfigRecord start = RandomBlock();
+  ConfigRecord inPlace = start;
+  ConfigRecord byKind = start;
+  for (const Field& field : Fields()) {
+    for (const Place place : {Place::Alone, Place::InRecord}) {
+      for (const std::string& word : Words()) {
+        for (const char* after : {"", " ", " 1", "\t", "\t1", "x", "0"}) {
+          const std::string text = word + after;
+          text::WordReader words(text);
+          const char* const from = words.SkipToWord();
+          const std::string_view whole = text::WordReader(text).Next();
+          for (const std::size_t at : kOffsets) {
+            const readers::InPlace read =
+                readers::ReadInPlace(inPlace, at, field, place, from, text.data() + text.size());
+            if (read.stop == nullptr) {
+              ASSERT_EQ(Window(inPlace, at), Window(start, at)) << "\"" << text << "\"";
+              continue;
+            }
+            const bool clean = readers::ReadByKind(byKind, at, field, place, whole) &&
+                               !whole.empty() && whole.size() < text::kMaxWordLength;
+            ASSERT_EQ(read.stop, whole.data() + whole.size()) << "\"" << text << "\"";
+            ASSERT_EQ(read.clean, clean) << TraitsOf(field).typeName << " \"" << text << "\"";
+            ASSERT_EQ(Window(inPlace, at), Window(byKind, at))
+                << TraitsOf(field).typeName << " \"" << text << "\" at " << at;
+            Restore(inPlace, start, at);
+            Restore(byKind, start, at);
+          }
+        }
+      }
+    }
+  }
+  // The usual words are read in place.
+  ConfigRecord record;
+  for (const auto& [field, word] :
+       std::vector<std::pair<Field, std::string_view>>{{kByte, "0"},
+                                                       {kWord, "65535"},
+                                                       {kInt16, "-32768"},
+                                                       {kBool, "True"},
+                                                       {kBool, "false"},
+                                                       {kChar, "_"}}) {
+    EXPECT_NE(readers::ReadInPlace(record, 0, field, Place::InRecord, word.data(),
+                                   word.data() + word.size())
+                  .stop,
+              nullptr)
+        << word;
   }
 }
 
