@@ -202,16 +202,15 @@ inline InPlace ReadFlagInPlace(ConfigRecord& record, std::size_t at, const char*
   constexpr std::uint32_t kSmall = 0x20202020u;
   if (end - from < 4) return {};
   const std::uint32_t four = FourAt(from) | kSmall;
-  if (four == FourAt("true") && EndsWord(from + 4, end)) {
-    record.SetByte(at, 1);
-    return {from + 4, true};
+  const char* stop = nullptr;
+  if (four == FourAt("true")) {
+    stop = from + 4;
+  } else if (four == FourAt("fals") && end - from >= 5 && (from[4] | 0x20) == 'e') {
+    stop = from + 5;
   }
-  if (four == FourAt("fals") && end - from >= 5 && (from[4] | 0x20) == 'e' &&
-      EndsWord(from + 5, end)) {
-    record.SetByte(at, 0);
-    return {from + 5, true};
-  }
-  return {};
+  if (stop == nullptr || !EndsWord(stop, end)) return {};
+  record.SetByte(at, stop == from + 4 ? 1 : 0);
+  return {stop, true};
 }
 
 // A word of one character, as ReadLetter reads it.
