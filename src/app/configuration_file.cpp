@@ -46,10 +46,16 @@ Status IntegrityStop(const config::Integrity& found, platform::Console& console)
 Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
                          config::ConfigRecord& record, OpenConfiguration& open,
                          RunConsole& console) {
-  console.StepLine(messages::kReading, name.shown);
+  const bool importing = use == ConfigUse::Import;
+  // On a terminal the import's "Reading" line goes out with what follows it, unless the run
+  // must wait for a lock first (the text file's opening shows it too, if that may wait).
+  if (importing) {
+    console.StepLineFollowed(messages::kReading, name.shown);
+  } else {
+    console.StepLine(messages::kReading, name.shown);
+  }
   if (Status stop = ConsoleStop(console)) return stop;
 
-  const bool importing = use == ConfigUse::Import;
   std::string path;
   // The size test needs a regular file; a missing name is reported by the opening.
   const platform::NamedFile named = platform::LookUpName(
@@ -67,7 +73,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   const platform::StepResult locked = platform::OpenLocked(
       path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
       importing ? platform::LockKind::Exclusive : platform::LockKind::None, kLockPatience,
-      open.file);
+      open.file, [&console] { console.Lines().Flush(); });
   if (Status stop = LockStop(locked, name, messages::ConfigurationInUse(name.shown))) return stop;
 
   const std::string readError(importing ? messages::kErrorWhileReadingOld

@@ -34,11 +34,13 @@ class FileChunks final : public textfile::ChunkSource {
 };
 
 // Opens the text file for reading, as the name resolves (the user's own file as typed at the
-// cost of one look-up).
+// cost of one look-up). What the console holds is shown first unless the name was looked up as
+// a regular file: opening a FIFO waits for its writer.
 platform::SysError OpenTextFile(const platform::FileName& name, platform::FileHandle& file,
-                                std::optional<std::uint64_t>& regularSize) {
+                                std::optional<std::uint64_t>& regularSize, RunConsole& console) {
   const platform::ResolvedName resolved = platform::ResolveName(name, platform::NameUse::Read);
   if (resolved.error) return resolved.error;
+  if (!resolved.regular) console.Lines().Flush();
   return platform::OpenForReading(resolved.path, file, &regularSize);
 }
 
@@ -66,7 +68,7 @@ Status RunImport(const Request& request, RunConsole& console) {
   std::optional<std::uint64_t> textSize;  // a regular file's
   if (platform::SysError error = request.textIsStandardStream
                                      ? platform::OpenStandardInput(textFile, &textSize)
-                                     : OpenTextFile(textName, textFile, textSize))
+                                     : OpenTextFile(textName, textFile, textSize, console))
     return OpeningStop(textName, error.number);
 
   // On a terminal this shows at once while a stream may keep the import waiting for its lines;

@@ -27,9 +27,10 @@ class RunConsole {
   }
   // The same for a line that the next line follows at once: on a terminal the two go out in
   // one write.
-  void StepLineFollowed(std::string_view label) {
+  void StepLineFollowed(std::string_view label, std::string_view name = {}) {
     if (quiet_) return;
     console_.Write(label);
+    console_.Write(name);
     console_.LineEndFollowed();
   }
   // Progress without a line end (the import's line before its counter, the counter itself).

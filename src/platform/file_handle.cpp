@@ -218,7 +218,8 @@ SysError LockedFile::Close() {
 }
 
 StepResult OpenLocked(const std::string& path, Access access, LockKind kind,
-                      std::chrono::milliseconds patience, LockedFile& file) {
+                      std::chrono::milliseconds patience, LockedFile& file,
+                      const BeforeWaiting& beforeWaiting) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
   int attempts = 0;
   while (true) {
@@ -232,7 +233,7 @@ StepResult OpenLocked(const std::string& path, Access access, LockKind kind,
     bool timedOut = false;
     if (kind == LockKind::Exclusive)
       if (SysError error = file.lock.Take(file.target.empty() ? path : file.target, file.info,
-                                          file.handle.Fd(), deadline, timedOut))
+                                          file.handle.Fd(), deadline, timedOut, beforeWaiting))
         return {timedOut ? Step::TimedOut : Step::Lock, error};
 
     // The lock is taken; the name, and the file it finally stands for, must still lead to the

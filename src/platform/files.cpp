@@ -127,7 +127,7 @@ ResolvedName ResolveName(const FileName& name, NameUse use) {
   if (struct stat typed{}; !name.typed.empty() && !name.typed.ends_with('/') &&
                            lstat(name.typed.c_str(), &typed) == 0 && !S_ISLNK(typed.st_mode) &&
                            typed.st_uid == geteuid())
-    return {name.typed, kSucceeded};
+    return {name.typed, kSucceeded, S_ISREG(typed.st_mode)};
   Found found = Resolve(name.typed);
   std::string& resolved = found.path;
   // A directory's name stays one: `sub/` never becomes the file `sub`.

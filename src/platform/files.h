@@ -35,6 +35,9 @@ enum class NameUse { Read, Write };
 struct ResolvedName {
   std::string path;
   SysError error;  // EACCES: the name may not be used so
+  // The name was looked up as a regular file (which opening does not wait for); false when
+  // it is something else or was not looked at as such.
+  bool regular = false;
 };
 ResolvedName ResolveName(const FileName& name, NameUse use);
 

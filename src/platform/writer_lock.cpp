@@ -47,7 +47,8 @@ bool CannotMakeOne(int error) {
 
 }  // namespace
 
-SysError LockWithin(int fd, std::chrono::steady_clock::time_point deadline, bool& timedOut) {
+SysError LockWithin(int fd, std::chrono::steady_clock::time_point deadline, bool& timedOut,
+                    const BeforeWaiting& beforeWaiting) {
   std::chrono::milliseconds pause = kFirstRetry;
   while (true) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kSucceeded;
@@ -57,6 +58,7 @@ SysError LockWithin(int fd, std::chrono::steady_clock::time_point deadline, bool
       timedOut = true;
       return {EWOULDBLOCK};
     }
+    if (pause == kFirstRetry && beforeWaiting) beforeWaiting();
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, kLongestRetry);
   }
@@ -91,7 +93,8 @@ WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
 }
 
 SysError WriterLock::Take(const std::string& target, const struct stat& file, int fileFd,
-                          std::chrono::steady_clock::time_point deadline, bool& timedOut) {
+                          std::chrono::steady_clock::time_point deadline, bool& timedOut,
+                          const BeforeWaiting& beforeWaiting) {
   Release();
   directoryFd_ = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) return {errno};
@@ -113,7 +116,7 @@ SysError WriterLock::Take(const std::string& target, const struct stat& file, in
       // No lock file here: the file itself, which its readers could lock too.
       close(directoryFd_);
       directoryFd_ = -1;
-      return LockWithin(fileFd, deadline, timedOut);
+      return LockWithin(fileFd, deadline, timedOut, beforeWaiting);
     }
     lockFd_ = fd;
     struct stat lock {};
@@ -125,7 +128,7 @@ SysError WriterLock::Take(const std::string& target, const struct stat& file, in
     } else if (!S_ISREG(lock.st_mode) || !TrustedOwner(directory, lock.st_uid)) {
       return {EACCES};
     }
-    if (SysError error = LockWithin(fd, deadline, timedOut)) return error;
+    if (SysError error = LockWithin(fd, deadline, timedOut, beforeWaiting)) return error;
     // Granted: still the lock file under its name, or one its holder removed meanwhile.
     struct stat named {};
     if (fstatat(directoryFd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&

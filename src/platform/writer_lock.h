@@ -19,16 +19,21 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/sys_error.h"
 
 namespace dravlo::platform {
 
+// What a wait for a lock calls once, before its first pause: the console shows what it holds
+// before the run waits.
+using BeforeWaiting = std::function<void()>;
+
 // Waits for an exclusive `flock` on `fd` until `deadline`, retrying more slowly as time goes on;
 // `timedOut` tells a lock still held at the deadline from an error.
 [[nodiscard]] SysError LockWithin(int fd, std::chrono::steady_clock::time_point deadline,
-                                  bool& timedOut);
+                                  bool& timedOut, const BeforeWaiting& beforeWaiting = {});
 
 // The lock file's name for the file `target` (its directory's entry, not a path).
 std::string LockFileName(const std::string& target);
@@ -45,7 +50,8 @@ class WriterLock {
   // Locks the writers of `target` (the file's final name, links resolved), whose identity is
   // `file` (its mode says who may write it), or `fileFd` itself where no lock file can be made.
   [[nodiscard]] SysError Take(const std::string& target, const struct stat& file, int fileFd,
-                              std::chrono::steady_clock::time_point deadline, bool& timedOut);
+                              std::chrono::steady_clock::time_point deadline, bool& timedOut,
+                              const BeforeWaiting& beforeWaiting = {});
   // Removes the lock file and lets go.
   void Release() noexcept;
 

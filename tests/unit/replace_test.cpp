@@ -226,6 +226,31 @@ TEST_F(ReplaceTest, AWritersLockHeldElsewhereTimesOutAndAReadersLockIsNoLock) {
   close(holder);
 }
 
+// The run shows what its console holds before it pauses for another writer's lock, and only
+// then: a lock taken at once calls nothing.
+TEST_F(ReplaceTest, AWaitForAWritersLockCallsBeforeWaitingOnceBeforeItsFirstPause) {
+  WriteFileBytes(Path("CORVANE.CFG"), "old");
+  int calls = 0;
+  const platform::BeforeWaiting count = [&calls] { ++calls; };
+  {
+    platform::LockedFile free;
+    ASSERT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                   platform::LockKind::Exclusive, 50ms, free, count)
+                  .step,
+              platform::Step::None);
+  }
+  EXPECT_EQ(calls, 0);
+  const int holder = open(Path(".CORVANE.CFG.dravlo-lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  platform::LockedFile waiter;
+  EXPECT_EQ(platform::OpenLocked(Path("CORVANE.CFG"), platform::Access::ReadWrite,
+                                 platform::LockKind::Exclusive, 50ms, waiter, count)
+                .step,
+            platform::Step::TimedOut);
+  EXPECT_EQ(calls, 1);
+  close(holder);
+}
+
 TEST_F(ReplaceTest, TheLockFileOpensOnlyForTheClassesThatMayWriteTheFile) {
   const mode_t oldMask = umask(0);
   for (const auto& [file, lock] : std::vector<std::pair<mode_t, mode_t>>{
