@@ -89,6 +89,13 @@ bool StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::st
   text::WordReader words(rest);
   bool clean = true;
   for (const Token& token : row.tokens) {
+    const readers::InPlace read = readers::ReadInPlace(
+        record, base + token.offset, token.field, Place::InRecord, words.SkipToWord(), words.End());
+    if (read.stop != nullptr) {
+      words.ReadUpTo(read.stop);
+      clean = clean && read.clean;
+      continue;
+    }
     const std::string_view word = words.Next();
     if (!readers::ReadByKind(record, base + token.offset, token.field, Place::InRecord, word) ||
         word.size() >= text::kMaxWordLength || (word.empty() && MissingMatters(token.field)))
