@@ -106,8 +106,8 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/dravlo-mutants-XXXXXX")
 # nothing of the run.
 pristine=$(mktemp -d "${TMPDIR:-/tmp}/dravlo-pristine-XXXXXX")
 trap 'rm -rf "$scratch" "$pristine"' EXIT INT TERM
-(cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$scratch")
 (cd "$here" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$pristine")
+cp -a "$pristine/." "$scratch/"
 
 echo "Building the unchanged copy in $scratch ..."
 cmake --preset default -S "$scratch" -DDRAVLO_BENCHMARKS=OFF >"$scratch/configure.log" 2>&1

@@ -43,10 +43,6 @@ class RunConsole {
   void StepTextWithCounter(std::string_view bytes) {
     if (!quiet_) console_.Write(bytes);
   }
-  // The import's counter, which each call replaces on the screen.
-  void StepCounter(std::string_view bytes) {
-    if (!quiet_) console_.Counter(bytes);
-  }
   // The line end that closes a progress text.
   void StepEnd() {
     if (!quiet_) console_.LineEnd();

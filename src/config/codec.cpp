@@ -13,9 +13,7 @@ namespace {
 
 using text::kBlank;
 
-Place PlaceIn(const Row& row) {
-  return row.IsMultiToken() ? Place::InRecord : Place::Alone;
-}
+using value_text::PlaceIn;
 
 // A missing value at the end of a record line costs nothing where the export writes no word
 // for an empty value either: a text (or `_` for one) or an empty byte run.

@@ -23,7 +23,7 @@ namespace dravlo::config {
 // longest, the blanks between them and a record's trailing blank.
 inline std::size_t LongestValueText(const Row& row) {
   if (!row.IsMultiToken()) return TraitsOf(row.single.field).longestText;
-  std::size_t longest = row.IsMultiToken() && row.trailing == Trailing::Blank ? 1 : 0;
+  std::size_t longest = row.trailing == Trailing::Blank ? 1 : 0;
   for (const Token& token : row.Tokens()) longest += TraitsOf(token.field).longestText + 1;
   return longest - 1;  // no blank before the first value
 }
@@ -103,7 +103,7 @@ template <bool kCheck>
   const std::span<const Token> tokens = row.Tokens();
   const Place place = PlaceIn(row);
   const Handing handing = HandingOf(row);
-  const bool trailingBlank = row.IsMultiToken() && row.trailing == Trailing::Blank;
+  const bool trailingBlank = row.trailing == Trailing::Blank;
   bool certain = true;
   bool emptyBefore = false;  // a record's empty token, after which every token must be empty
   for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -65,20 +65,21 @@ void Console::WriteCodePage(std::string_view codePageText) {
   if (pending_.size() >= kFlushThreshold) Flush();
 }
 
-void Console::LineEnd() {
+void Console::AppendLineEnd() {
   DrawCounter();
   atLineStart_ = true;
   Reserve();
   pending_.append("\r\n");
+}
+
+void Console::LineEnd() {
+  AppendLineEnd();
   Flush();
 }
 
 void Console::LineEndFollowed() {
-  if (!interactive_) return LineEnd();
-  DrawCounter();
-  atLineStart_ = true;
-  Reserve();
-  pending_.append("\r\n");
+  AppendLineEnd();
+  if (!interactive_) Flush();
 }
 
 void Console::WriteLinesFollowed(std::string_view lines) {

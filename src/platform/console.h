@@ -100,6 +100,8 @@ class Console {
   std::size_t countersLeft_ = 0;
 
   void CounterAnew(std::string_view bytes);
+  // The counter's pending bytes and the line end after them, not yet written.
+  void AppendLineEnd();
   void StartCounterBlock(std::string_view bytes);
   void RedrawIfDue();
   void Reserve() {

@@ -95,15 +95,8 @@ LineReader::Result LineReader::NextInGeneral(std::string_view& line) {
       at_ = end_;
       continue;
     }
-    at_ = stop + 1;
-    if (*stop == line_end::kCarriageReturn) {
-      // The LF of a CR LF is mostly in the same chunk; else the next chunk's first character.
-      if (at_ == end_) {
-        afterCarriageReturn_ = true;
-      } else if (*at_ == line_end::kLineFeed) {
-        ++at_;
-      }
-    } else if (*stop == line_end::kEndOfFile) {
+    PassLineEnd(stop);
+    if (*stop == line_end::kEndOfFile) {
       finished_ = true;
       endedByCtrlZ_ = true;
       ctrlZStartedLine_ = !spanning && stop == start;

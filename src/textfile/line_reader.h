@@ -53,6 +53,8 @@ class LineReader {
  private:
   // Next for any line: across chunks, cut, ended by Ctrl-Z or by the end of the text.
   [[gnu::noinline]] Result NextInGeneral(std::string_view& line);
+  // Moves past the line end at `stop` (CR, LF, CR LF, or Ctrl-Z), noting a CR at the chunk's end.
+  void PassLineEnd(const char* stop);
   // The next chunk, lent by the source or read into the buffer (made at the first read).
   ChunkRead ReadChunk();
   bool Refill();
@@ -74,6 +76,17 @@ class LineReader {
   int error_ = 0;
 };
 
+inline void LineReader::PassLineEnd(const char* stop) {
+  at_ = stop + 1;
+  if (*stop != line_end::kCarriageReturn) return;
+  // The LF of a CR LF is mostly in the same chunk; else the next chunk's first character.
+  if (at_ == end_) {
+    afterCarriageReturn_ = true;
+  } else if (*at_ == line_end::kLineFeed) {
+    ++at_;
+  }
+}
+
 // Inline: the import asks it for every line.
 inline LineReader::Result LineReader::Next(std::string_view& line) {
   using namespace line_end;
@@ -88,14 +101,7 @@ inline LineReader::Result LineReader::Next(std::string_view& line) {
     if (stop != end_ && *stop != kEndOfFile && length <= kMaxWholeLineLength) {
       controls_ = controls;
       cutText_ = false;
-      at_ = stop + 1;
-      if (*stop == kCarriageReturn) {
-        if (at_ == end_) {
-          afterCarriageReturn_ = true;
-        } else if (*at_ == kLineFeed) {
-          ++at_;
-        }
-      }
+      PassLineEnd(stop);
       line = std::string_view(start, length);
       return Result::Line;
     }

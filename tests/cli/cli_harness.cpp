@@ -221,7 +221,7 @@ std::string CliTest::UseFileSystemWithInodeFlags() {
   const std::string mkfs = SystemTool("mkfs.ext4");
   const std::string mount = SystemTool("mount");
   if (mkfs.empty() || mount.empty())
-    return "needs mkfs.ext4 (e2fsprogs) and mount: this file system keeps no inode flags";
+    return "needs mkfs.ext4 (e2fsprogs) and mount, for an ext4 image that keeps inode flags";
   // The files the test has made so far, to be put on the image.
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : std::filesystem::directory_iterator(directory_))

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,6 +20,7 @@
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
+#include "unit/sample_record.h"
 
 namespace dravlo::textfile {
 namespace {
@@ -137,20 +136,11 @@ std::string Shown(const std::vector<ExportWarning>& warnings) {
   return shown;
 }
 
-config::ConfigRecord Sample() {
-  std::ifstream file(DRAVLO_SOURCE_DIR "/examples/CORVANE.CFG", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_EQ(bytes.size(), config::kConfigSize);
-  config::ConfigRecord sample;
-  std::copy_n(bytes.begin(), std::min(bytes.size(), config::kConfigSize), sample.Bytes().begin());
-  return sample;
-}
-
 // The lines the check takes on trust: each, imported alone into a copy of its block and written
 // back, gives the text it was written with. Over generated blocks, clean and wild, and the sample
 // with its settings' bytes made blanks, underscores, dollars, tabs, long lengths or any byte.
 TEST(ExportCheck, LinesCertainToComeBackComeBack) {
-  const config::ConfigRecord sample = Sample();
+  const config::ConfigRecord sample = testing::SampleRecord();
   testing::ConfigGenerator generator(21);
   std::mt19937 random(11);
   std::size_t certain = 0;
@@ -202,7 +192,7 @@ TEST(ExportCheck, LinesCertainToComeBackComeBack) {
 
 // The sample's lines need no import: each is certain to come back.
 TEST(ExportCheck, TheSampleIsCertainToComeBack) {
-  const config::ConfigRecord sample = Sample();
+  const config::ConfigRecord sample = testing::SampleRecord();
   for (const config::Section* section : config::Sections())
     for (const config::Row& row : section->rows)
       for (int element = 0; element < row.elements; ++element) {
@@ -213,7 +203,7 @@ TEST(ExportCheck, TheSampleIsCertainToComeBack) {
 }
 
 TEST(ExportCheck, ReportsWhatEachLineImportedAloneReports) {
-  const config::ConfigRecord sample = Sample();
+  const config::ConfigRecord sample = testing::SampleRecord();
   EXPECT_TRUE(ExportWarnings(sample).empty());
 
   // Bytes made arbitrary in the settings: long length bytes, line ends, Ctrl-Z, blanks, ...

@@ -15,18 +15,10 @@
 #include "support/config_builder.h"
 #include "text/strings.h"
 #include "textfile/keywords.h"
+#include "unit/sample_record.h"
 
 namespace dravlo {
 namespace {
-
-config::ConfigRecord Sample() {
-  const std::string bytes =
-      testing::ReadFileBytes(std::string(DRAVLO_SOURCE_DIR) + "/examples/CORVANE.CFG");
-  config::ConfigRecord record;
-  EXPECT_EQ(bytes.size(), config::kConfigSize);
-  std::copy_n(bytes.begin(), std::min(bytes.size(), config::kConfigSize), record.Bytes().begin());
-  return record;
-}
 
 std::string NameOf(const config::Row& line, int element) {
   return std::string(text::TrimRight(textfile::KeywordText(line.keyword + element)));
@@ -53,7 +45,7 @@ void ForEachLine(Visit visit) {
 }
 
 TEST(Sample, EveryTwoTokensOfARecordDifferInSomeElement) {
-  const config::ConfigRecord sample = Sample();
+  const config::ConfigRecord sample = testing::SampleRecord();
   ForEachLine([&sample](const config::Row& line) {
     if (!line.IsMultiToken()) return;
     std::vector<std::vector<std::string>> elements;
@@ -72,7 +64,7 @@ TEST(Sample, EveryTwoTokensOfARecordDifferInSomeElement) {
 
 // In a record of one element only one text can be empty while the tokens stay apart.
 TEST(Sample, EveryNeverEmptyTextOfARecordIsEmptyInSomeElement) {
-  const config::ConfigRecord sample = Sample();
+  const config::ConfigRecord sample = testing::SampleRecord();
   ForEachLine([&sample](const config::Row& line) {
     if (!line.IsMultiToken()) return;
     int neverEmpty = 0;
@@ -94,7 +86,7 @@ TEST(Sample, EveryNeverEmptyTextOfARecordIsEmptyInSomeElement) {
 }
 
 TEST(Sample, EveryTextReadFromTheRestOfTheLineHoldsAnInnerBlank) {
-  const config::ConfigRecord sample = Sample();
+  const config::ConfigRecord sample = testing::SampleRecord();
   ForEachLine([&sample](const config::Row& line) {
     if (line.IsMultiToken() || line.source != config::Source::RestOfLine) return;
     for (int element = 0; element < line.elements; ++element) {

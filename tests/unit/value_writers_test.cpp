@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -25,6 +23,7 @@
 #include "textfile/export.h"
 #include "textfile/export_check.h"
 #include "textfile/keywords.h"
+#include "unit/sample_record.h"
 
 namespace dravlo {
 namespace {
@@ -34,22 +33,13 @@ using config::FieldKind;
 using config::Place;
 using config::TextForm;
 
-ConfigRecord Sample() {
-  std::ifstream file(DRAVLO_SOURCE_DIR "/examples/CORVANE.CFG", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-  EXPECT_EQ(bytes.size(), config::kConfigSize);
-  ConfigRecord sample;
-  std::copy_n(bytes.begin(), std::min(bytes.size(), config::kConfigSize), sample.Bytes().begin());
-  return sample;
-}
-
 // Blocks of every sort: generated clean (every value as its form carries it) and wild (every byte
 // random: lengths past capacity, any character), and the sample with ever more of its settings'
 // bytes made blanks, underscores, dollars, tabs, 255, 0 or anything. Every other one is the one
 // before with a third of its texts and byte runs emptied, so that empty values stand between
 // others in records, or with a `$` in a third of its texts and letters.
 std::vector<ConfigRecord> Blocks(int count) {
-  const ConfigRecord sample = Sample();
+  const ConfigRecord sample = testing::SampleRecord();
   testing::ConfigGenerator generator(33);
   std::mt19937 random(17);
   std::vector<ConfigRecord> blocks;
