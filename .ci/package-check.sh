@@ -71,7 +71,7 @@ for file in usr/bin/dravlo usr/share/man/man1/dravlo.1.gz \
     usr/share/doc/dravlo/README.md usr/share/doc/dravlo/KEYWORDS.md \
     usr/share/doc/dravlo/GUARANTEES.md \
     usr/share/doc/dravlo/copyright usr/share/doc/dravlo/changelog.gz \
-    usr/share/doc/dravlo/changelog.Debian.gz usr/share/lintian/overrides/dravlo \
+    usr/share/doc/dravlo/changelog.Debian.gz \
     usr/share/doc/dravlo/examples/CORVANE.CFG usr/share/doc/dravlo/examples/colours-and-modem.txt \
     usr/share/doc/dravlo/examples/README.md \
     usr/share/dravlo/git/dravlo-textconv usr/share/dravlo/git/dravlo-merge \

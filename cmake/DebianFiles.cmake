@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The files Debian wants in /usr/share/doc/dravlo: the copyright file in the machine-readable
 # format (for every install; it holds the licence), the upstream changelog as changelog.gz, and
-# the Debian changelog with lintian's overrides (component "debian", which only the package
-# installs). The copyright file and the Debian changelog name DRAVLO_CONTACT, the package's
-# Maintainer.
+# the Debian changelog (component "debian", which only the package installs). The copyright
+# file and the Debian changelog name DRAVLO_CONTACT, the package's Maintainer.
 
 # The default names no person; whoever builds a package for others sets their own, for example
 #   cmake --preset package -DDRAVLO_CONTACT="Jane Doe <jane@example.org>"
@@ -42,6 +41,9 @@ function(dravlo_rfc2822_date iso result)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET weekdays ${weekday} weekday_name)
   list(GET months ${index} month_name)
+  if(day LESS 10)
+    set(day "0${day}")
+  endif()
   set(${result} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 dravlo_rfc2822_date("${DRAVLO_RELEASE_DATE}" DRAVLO_RELEASE_DATE_RFC2822)
@@ -82,6 +84,19 @@ string(REGEX REPLACE "\n$" "" DRAVLO_LICENSE_TEXT "${DRAVLO_LICENSE_TEXT}")
 set(debian_dir "${PROJECT_BINARY_DIR}/debian")
 configure_file(cmake/debian/copyright.in "${debian_dir}/copyright" @ONLY)
 configure_file(cmake/debian/changelog.Debian.in "${debian_dir}/changelog.Debian" @ONLY)
+# The Debian changelog keeps an entry for every package revision, newest first: a new version
+# or release date in CMakeLists.txt needs its entry there before anything is built.
+file(STRINGS "${debian_dir}/changelog.Debian" debian_entries REGEX "^(dravlo \\(| -- )")
+list(GET debian_entries 0 newest_entry)
+list(GET debian_entries 1 newest_trailer)
+string(REGEX REPLACE "^dravlo \\(([^)]*)\\) .*" "\\1" newest_version "${newest_entry}")
+string(REGEX REPLACE "^ -- .*  " "" newest_date "${newest_trailer}")
+if(NOT newest_version STREQUAL DRAVLO_DEBIAN_VERSION
+   OR NOT newest_date STREQUAL DRAVLO_RELEASE_DATE_RFC2822)
+  message(FATAL_ERROR
+    "cmake/debian/changelog.Debian.in must open with the entry of ${DRAVLO_DEBIAN_VERSION} "
+    "dated ${DRAVLO_RELEASE_DATE_RFC2822}, not \"${newest_entry}\" of \"${newest_trailer}\".")
+endif()
 dravlo_gzip("${debian_dir}/changelog.Debian")
 configure_file(CHANGELOG.md "${debian_dir}/changelog" COPYONLY)
 dravlo_gzip("${debian_dir}/changelog")
@@ -90,5 +105,3 @@ install(FILES "${debian_dir}/copyright" "${debian_dir}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES "${debian_dir}/changelog.Debian.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME dravlo COMPONENT debian EXCLUDE_FROM_ALL)

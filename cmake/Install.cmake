@@ -12,7 +12,7 @@ include(cmake/DebianFiles.cmake)
 # The manual page names the installed documentation, so it is written for this prefix.
 set(DRAVLO_DOC_DIR "${CMAKE_INSTALL_FULL_DOCDIR}")
 set(DRAVLO_GIT_KIT_DIR "${CMAKE_INSTALL_FULL_DATADIR}/dravlo/git")
-configure_file(docs/dravlo.1 ${PROJECT_BINARY_DIR}/dravlo.1 @ONLY)
+configure_file(docs/dravlo.1.in ${PROJECT_BINARY_DIR}/dravlo.1 @ONLY)
 dravlo_gzip(${PROJECT_BINARY_DIR}/dravlo.1)
 install(FILES ${PROJECT_BINARY_DIR}/dravlo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -111,8 +111,8 @@ TEST_F(CommandLineTest, EachCallDoesWhatItSaysAndNothingElse) {
       {{"-h", "info", "a", "b", "c"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
       {{"I", "--he"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
       {{"-qh"}, 0, usage + OptionsBytes(), "", Effect::Untouched},
-      {{"-V"}, 0, "dravlo 1.0.0\n", "", Effect::Untouched},
-      {{"--version", "E"}, 0, "dravlo 1.0.0\n", "", Effect::Untouched},
+      {{"-V"}, 0, "dravlo 1.1.0\n", "", Effect::Untouched},
+      {{"--version", "E"}, 0, "dravlo 1.1.0\n", "", Effect::Untouched},
       {{"-V", "-h"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},  // -h first
 
       // Errors in options win over everything and touch nothing.

@@ -319,7 +319,7 @@ TEST_F(EditTest, TheManualPageShowsAnEditorWithArgumentsAsTyped) {
   RunOptions options;
   options.wrapper = {"/bin/sh", "-c", "exec \"$0\" -l \"$2\"", man};
   options.environment = {{"MANWIDTH", "400"}, {"MANPAGER", "cat"}, {"LC_ALL", "C"}};
-  const RunResult result = Run({std::string(DRAVLO_SOURCE_DIR) + "/docs/dravlo.1"}, options);
+  const RunResult result = Run({std::string(DRAVLO_SOURCE_DIR) + "/docs/dravlo.1.in"}, options);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("(EDITOR=\"code --wait\")"), std::string::npos) << result.output;
 }
