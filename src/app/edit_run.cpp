@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/edited_text.h"
 #include "platform/editor.h"
+#include "platform/path_parts.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 #include "text/codepage.h"
 #include "text/strings.h"
@@ -147,6 +149,11 @@ class Edit {
 };
 
 Status Edit::Run() {
+  const std::string editor = platform::ChosenEditor();
+  if (editor.empty()) {
+    console_.WarningBytes(messages::kNoEditor, {});
+    return FatalStop(std::string(messages::kUnchanged));
+  }
   {
     // Read as the import reads it, so that a configuration the edit could not save is refused
     // before the user spends any work on it.
@@ -154,7 +161,7 @@ Status Edit::Run() {
     if (Status stop = LoadConfiguration(configName_, ConfigUse::Import, base_, config, console_))
       return stop;
   }  // no lock is held while the editor runs
-  if (platform::SysError error = edited_.Create())
+  if (platform::SysError error = edited_.Create(platform::BaseOf(configName_.typed)))
     return FatalStop(messages::EditTextNotMade(edited_.Directory()),
                      Reason{edited_.Directory(), error.number});
   std::string written =
@@ -166,16 +173,20 @@ Status Edit::Run() {
                      Reason{edited_.Path(), error.number});
   console_.StepLine(messages::kEditing, edited_.Path());
 
-  const std::string editor = platform::ChosenEditor();
   for (bool firstRound = true;; firstRound = false) {
     console_.Lines().Flush();
     // A console that can no longer be written ends the edit before the user's work begins.
     if (Status stop = ConsoleStop(console_)) return stop;
     const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
+    if (outcome.passedSignal != 0) {
+      console_.Lines().Flush();
+      console_.FlushWarnings();
+      platform::EndBySignal(outcome.passedSignal);
+    }
     if (!outcome.Succeeded()) {
       std::optional<Reason> reason;
       if (outcome.kind == platform::EditorOutcome::Kind::NotStarted)
-        reason = Reason{"/bin/sh", outcome.code};
+        reason = Reason{outcome.program, outcome.code};
       return FatalStop(EditorFailed(outcome), reason);
     }
     std::string text;

@@ -400,6 +400,8 @@ inline std::string EditorExited(int status) {
 inline std::string EditorSignalled(int signal) {
   return "The editor was ended by signal " + std::to_string(signal) + ": configuration unchanged";
 }
+// On standard error when neither VISUAL nor EDITOR names an editor and there is no terminal.
+inline constexpr std::string_view kNoEditor = "dravlo: no editor: set VISUAL or EDITOR";
 inline constexpr std::string_view kEditorNotStarted =
     "The editor could not be started: configuration unchanged";
 inline std::string EditTextNotMade(std::string_view directory) {

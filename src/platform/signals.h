@@ -7,11 +7,13 @@
 // in the slot, with async-signal-safe calls only, and then ends the process by that same signal,
 // so its parent sees the usual status. A signal that was ignored when the run started stays
 // ignored. SIGPIPE and SIGXFSZ are ignored, so that a closed pipe and a file size limit show as
-// ordinary write failures.
+// ordinary write failures. While the user's editor runs, the signals it should have are passed
+// on to it instead (platform/editor.h), and the run ends by them afterwards (`EndBySignal`).
 //
-// The slot holds up to four files at once, each as its directory's descriptor and its name: the
-// temporary files (an edit's text and the new configuration beside the old one) and the lock
-// files the run holds, which go with it.
+// The slot holds up to four entries at once, each as its directory's descriptor and its name:
+// the temporary files (the new configuration beside the old one), the lock files the run holds,
+// which go with it, and an edit's private directory, which goes with everything in it. An entry
+// can be kept when a signal ends the run, with a note for standard error that says where it is.
 #pragma once
 
 #include <signal.h>
@@ -52,21 +54,48 @@ class InterruptsIgnored {
   struct sigaction quit_ {};
 };
 
+// The signals that end the run which a program it runs in the foreground (the user's editor) is
+// given instead: those of the handled ones that are not the user's interrupts (SIGINT, SIGQUIT),
+// nor faults of this process's own (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS),
+// nor ignored now.
+void SignalsToPassOn(sigset_t& set) noexcept;
+
 inline constexpr std::size_t kTemporarySlots = 4;
 inline constexpr std::size_t kLongestTemporaryName = 255;
+// Room for two full paths and the words around them.
+inline constexpr std::size_t kLongestKeptNote = 3 * 4096;
 
 // Registers the file `name` in the directory open at `directoryFd`; the slot's number, or -1
-// when both are taken or the name is too long. Call with signals held.
+// when all are taken or the name is too long. Call with signals held.
 int ArmTemporary(int directoryFd, const char* name) noexcept;
-// Forgets slot `slot` (the file was renamed into place or removed). Call with signals held.
+// Registers the directory `name` in the directory open at `parentFd`, open itself at
+// `directoryFd`: it goes with everything in it. The slot's number, or -1 as above. Call with
+// signals held.
+int ArmTemporaryDirectory(int parentFd, const char* name, int directoryFd) noexcept;
+// Forgets slot `slot` (the file was renamed into place or removed), and its note. Call with
+// signals held.
 void DisarmTemporary(int slot) noexcept;
+// From now on a signal that ends the run leaves what slot `slot` holds in place, and writes
+// `note` (cut to kLongestKeptNote bytes) to standard error; an empty note writes nothing. Call
+// with signals held.
+void KeepOnSignal(int slot, const char* note, std::size_t length) noexcept;
 
-// Removes every registered file and forgets it; safe in a signal handler.
+// Removes every registered file and directory and forgets them, but for those kept, whose notes
+// it writes to standard error; safe in a signal handler.
 void RemoveTemporaryFiles() noexcept;
+
+// Ends the run by `signal` (one it received and did not act on yet, passed on to the editor):
+// what the slot holds is removed or kept as above, and the process ends by that signal, so that
+// its parent sees it as the status. Call after the console is flushed.
+[[noreturn]] void EndBySignal(int signal) noexcept;
 
 // Removes `name` in the directory open at `directoryFd`. Where it cannot be removed (an
 // append-only directory), it is cut to zero bytes, so that no copy of the settings stays.
 // Async-signal-safe.
 void RemoveOrEmpty(int directoryFd, const char* name) noexcept;
+// Removes every entry of the directory open at `directoryFd` (its files, and directories that
+// are empty, as an editor's backup and swap files), then the directory itself, `name` in the
+// directory open at `parentFd`. Async-signal-safe.
+void RemoveDirectory(int parentFd, const char* name, int directoryFd) noexcept;
 
 }  // namespace dravlo::platform

@@ -18,17 +18,14 @@ namespace dravlo::platform {
 namespace {
 
 constexpr std::size_t kRandomLength = 6;
-// ".dravlo-XXXXXX" beside a file it is to replace, "dravlo-XXXXXX.txt" for a text to edit.
-constexpr std::string_view kHiddenPrefix = ".dravlo-";
-constexpr std::string_view kTextPrefix = "dravlo-";
-constexpr std::string_view kTextSuffix = ".txt";
-constexpr std::size_t kLongestName = kTextPrefix.size() + kRandomLength + kTextSuffix.size();
+constexpr std::string_view kPrefix = ".dravlo-";
+constexpr std::size_t kLongestName = kPrefix.size() + kRandomLength;
 constexpr int kCreateAttempts = 100;
 static_assert(kLongestName <= kLongestTemporaryName);
 
 using NameBuffer = char[kLongestName + 1];
 
-void RandomName(TemporaryName style, NameBuffer& name) {
+void RandomName(NameBuffer& name) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[kRandomLength];
@@ -43,11 +40,8 @@ void RandomName(TemporaryName style, NameBuffer& name) {
       byte = static_cast<unsigned char>(seed >> 56);
     }
   }
-  const std::string_view prefix = style == TemporaryName::Hidden ? kHiddenPrefix : kTextPrefix;
-  const std::string_view suffix = style == TemporaryName::Hidden ? "" : kTextSuffix;
-  char* at = std::copy(prefix.begin(), prefix.end(), name);
+  char* at = std::copy(kPrefix.begin(), kPrefix.end(), name);
   for (unsigned char byte : random) *at++ = kAlphabet[byte % (sizeof kAlphabet - 1)];
-  at = std::copy(suffix.begin(), suffix.end(), at);
   *at = '\0';
 }
 
@@ -57,12 +51,11 @@ TemporaryFile::~TemporaryFile() {
   Discard();
 }
 
-SysError TemporaryFile::Create(int directoryFd, TemporaryName style) {
+SysError TemporaryFile::Create(int directoryFd) {
   directoryFd_ = directoryFd;
-  style_ = style;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     NameBuffer name;
-    RandomName(style, name);
+    RandomName(name);
     if (SysError error = CreateNamed(name)) {
       if (error.number == EEXIST) continue;
       return error;
@@ -94,7 +87,7 @@ SysError TemporaryFile::Recreate() {
   // The same name again, unless someone has taken it meanwhile (a shared /tmp).
   if (SysError error = CreateNamed(name.c_str())) {
     if (error.number != EEXIST) return error;
-    return Create(directoryFd_, style_);
+    return Create(directoryFd_);
   }
   return kSucceeded;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A new file (the new configuration or the new text file beside the one it is to replace, or an
-// edit's text), registered in the signals' slot from its creation until it is in place or
-// removed, so that no ending of the run leaves it behind; two may be registered at a time.
+// A new file (the new configuration or the new text file beside the one it is to replace),
+// registered in the signals' slot from its creation until it is in place or removed, so that no
+// ending of the run leaves it behind.
 #pragma once
 
 #include <string>
@@ -11,12 +11,8 @@
 
 namespace dravlo::platform {
 
-// How a temporary file is named: hidden beside the file it is to replace (".dravlo-XXXXXX"), or
-// as a text for the user's editor ("dravlo-XXXXXX.txt").
-enum class TemporaryName { Hidden, Text };
-
-// A new file (mode 0600) with a short random name of fixed length in the directory open at
-// `directoryFd`.
+// A new file (mode 0600) with a short random name of fixed length (".dravlo-XXXXXX", hidden
+// beside the file it is to replace) in the directory open at `directoryFd`.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -24,7 +20,7 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  [[nodiscard]] SysError Create(int directoryFd, TemporaryName style = TemporaryName::Hidden);
+  [[nodiscard]] SysError Create(int directoryFd);
   // Removes whatever stands under the name now and makes a new empty file there (a new name
   // when someone else has taken the old one meanwhile).
   [[nodiscard]] SysError Recreate();
@@ -48,7 +44,6 @@ class TemporaryFile {
   SysError CreateNamed(const char* name);
 
   int directoryFd_ = -1;
-  TemporaryName style_ = TemporaryName::Hidden;
   int slot_ = -1;
   FileHandle file_;
   std::string name_;

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Starting the user's editor: its words through the shell, the file as one argument, a clean
-// signal state, its exit status back, and this process deaf to Ctrl-C while it runs.
+// Starting the user's editor: its words directly or through the shell, the file as one argument,
+// a clean signal state, its exit status back, this process deaf to Ctrl-C while it runs, and the
+// signals that would end the run passed on to it.
 #include "platform/editor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/config_builder.h"
 #include "support/environment.h"
@@ -44,7 +49,7 @@ class EditorTest : public ::testing::Test {
 
 using testing::ScopedVariable;
 
-TEST(ChosenEditorTest, VisualThenEditorThenVi) {
+TEST(ChosenEditorTest, VisualThenEditor) {
   const ScopedVariable visual("VISUAL");
   const ScopedVariable editor("EDITOR");
   struct Case {
@@ -56,13 +61,72 @@ TEST(ChosenEditorTest, VisualThenEditorThenVi) {
       {"nano", "emacs", "nano"},
       {nullptr, "code --wait", "code --wait"},
       {"", "emacs", "emacs"},
-      {nullptr, nullptr, "vi"},
-      {"", "", "vi"},
+      {" \t ", "emacs", "emacs"},  // blanks name no editor
   };
   for (const Case& c : cases) {
     c.visual ? setenv("VISUAL", c.visual, 1) : unsetenv("VISUAL");
     c.editor ? setenv("EDITOR", c.editor, 1) : unsetenv("EDITOR");
     EXPECT_EQ(platform::ChosenEditor(), c.chosen) << (c.visual ? c.visual : "(unset)");
+  }
+}
+
+// ChosenEditor() in a child of a session of its own, with neither variable set and its standard
+// streams not a terminal; with `terminal`, a new pseudo-terminal is its controlling terminal.
+std::string ChosenInNewSession(bool terminal) {
+  int pipes[2];
+  if (pipe(pipes) != 0) return "(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int none = open("/dev/null", O_RDWR);
+    dup2(none, STDIN_FILENO);
+    dup2(none, STDOUT_FILENO);
+    if (terminal) {
+      const int master = posix_openpt(O_RDWR | O_NOCTTY);
+      if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) _exit(1);
+      if (open(ptsname(master), O_RDWR) < 0) _exit(1);  // the session's controlling terminal
+    }
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
+    const std::string chosen = platform::ChosenEditor();
+    (void)!write(pipes[1], chosen.data(), chosen.size());
+    _exit(0);
+  }
+  close(pipes[1]);
+  std::string chosen;
+  char chunk[64];
+  for (ssize_t count; (count = read(pipes[0], chunk, sizeof chunk)) > 0;)
+    chosen.append(chunk, static_cast<std::size_t>(count));
+  close(pipes[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? chosen : "(failed)";
+}
+
+TEST(ChosenEditorTest, ViOnATerminalAndNoneWithoutOne) {
+  EXPECT_EQ(ChosenInNewSession(true), "vi");
+  EXPECT_EQ(ChosenInNewSession(false), "");
+}
+
+TEST(DirectWordsTest, SplitAtBlanksUnlessTheShellWouldReadMore) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* editor;
+    std::optional<Words> words;  // none: through the shell
+  };
+  const Case cases[] = {
+      {"vi", Words{"vi"}},
+      {"vim -f", Words{"vim", "-f"}},
+      {"  code\t--wait  ", Words{"code", "--wait"}},
+      {"/usr/bin/emacs -nw +1", Words{"/usr/bin/emacs", "-nw", "+1"}},
+      {"ed -p: --", Words{"ed", "-p:", "--"}},
+      {"", Words{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::DirectWords(c.editor), c.words) << c.editor;
+  // Each of the shell's special characters sends the editor to the shell.
+  for (const char special : std::string_view("|&;<>()$\\\"'*?[#~=%`\n")) {
+    const std::string editor = std::string("vim ") + special + "x";
+    EXPECT_EQ(platform::DirectWords(editor), std::nullopt) << editor;
   }
 }
 
@@ -109,13 +173,58 @@ TEST_F(EditorTest, TheExitStatusOrTheSignalComesBack) {
       {"true", EditorOutcome::Kind::Exited, 0},
       {"exit 3;", EditorOutcome::Kind::Exited, 3},
       {"kill -TERM $$;", EditorOutcome::Kind::Signalled, SIGTERM},
-      {"/nonexistent/editor", EditorOutcome::Kind::Exited, 127},  // the shell's "not found"
+      {"'/nonexistent/editor'", EditorOutcome::Kind::Exited, 127},  // the shell's "not found"
+      {"/nonexistent/editor -f", EditorOutcome::Kind::NotStarted, ENOENT},
+      {"no-such-editor-anywhere", EditorOutcome::Kind::NotStarted, ENOENT},
   };
   for (const Case& c : cases) {
     const EditorOutcome outcome = platform::RunEditor(c.editor, Path("text"));
     EXPECT_EQ(outcome.kind, c.kind) << c.editor;
     EXPECT_EQ(outcome.code, c.code) << c.editor;
+    EXPECT_EQ(outcome.passedSignal, 0) << c.editor;
   }
+  EXPECT_EQ(platform::RunEditor("/nonexistent/editor -f", Path("text")).program,
+            "/nonexistent/editor");
+  EXPECT_EQ(platform::RunEditor("exit 1;", Path("text")).program, "/bin/sh");
+}
+
+// An editor executed directly is this process's child: the signals it sends its parent are the
+// ones this process receives while it runs.
+TEST_F(EditorTest, ASignalThatWouldEndTheRunIsPassedToTheEditorWhichIsWaitedFor) {
+  const std::string record = Path("received");
+  const std::string editor = Script("editor", "trap 'echo TERM >> \"" + record +
+                                                  "\"' TERM\n"
+                                                  "trap 'echo HUP >> \"" +
+                                                  record +
+                                                  "\"; exit 5' HUP\n"
+                                                  "kill -TERM $PPID\n"
+                                                  "until [ -s \"" +
+                                                  record +
+                                                  "\" ]; do sleep 0.01; done\n"
+                                                  "kill -HUP $PPID\n"
+                                                  "while :; do sleep 0.01; done\n");
+  const EditorOutcome outcome = platform::RunEditor(editor + " -f", Path("text"));
+  EXPECT_EQ(outcome.kind, EditorOutcome::Kind::Exited);
+  EXPECT_EQ(outcome.code, 5);
+  EXPECT_EQ(outcome.passedSignal, SIGTERM);
+  EXPECT_EQ(testing::ReadFileBytes(record), "TERM\nHUP\n");
+  // Taken while the editor ran, none is left for this process afterwards.
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_FALSE(sigismember(&pending, SIGTERM));
+  EXPECT_FALSE(sigismember(&pending, SIGHUP));
+}
+
+TEST_F(EditorTest, AnIgnoredSignalIsNotPassedOn) {
+  const std::string record = Path("received");
+  const std::string editor =
+      Script("editor", "trap 'echo PIPE > \"" + record + "\"' PIPE\nkill -PIPE $PPID\nsleep 0.1\n");
+  std::signal(SIGPIPE, SIG_IGN);
+  const EditorOutcome outcome = platform::RunEditor(editor, Path("text"));
+  std::signal(SIGPIPE, SIG_DFL);
+  EXPECT_TRUE(outcome.Succeeded());
+  EXPECT_EQ(outcome.passedSignal, 0);
+  EXPECT_FALSE(fs::exists(record));
 }
 
 volatile std::sig_atomic_t interrupted = 0;
