@@ -18,26 +18,30 @@ namespace {
 constexpr int kRereads = 10;
 constexpr std::chrono::milliseconds kRereadPause{5};
 
-Status SizeStop(std::uint64_t size) {
+Status SizeStop(const platform::FileName& name, std::uint64_t size) {
   const config::SizeVerdict verdict = config::VersionBySize(size);
   switch (verdict.kind) {
     case config::SizeVerdict::Kind::Current:
       return std::nullopt;
     case config::SizeVerdict::Kind::Older:
-      return FatalStop(messages::OlderVersion(verdict.olderVersion));
+      return FatalStopWhy(messages::OlderVersion(verdict.olderVersion),
+                          messages::OlderVersionFile(name.typed, verdict.olderVersion, size));
     case config::SizeVerdict::Kind::Foreign:
       break;
   }
-  return FatalStop(messages::NotAConfiguration());
+  return FatalStopWhy(messages::NotAConfiguration(), messages::WrongSizeFile(name.typed, size));
 }
 
-Status IntegrityStop(const config::Integrity& found, platform::Console& console) {
+Status IntegrityStop(const platform::FileName& name, const config::Integrity& found,
+                     platform::Console& console) {
   if (!found.fingerprintMatches) {
     console.Write(messages::kFingerprintMismatch);
     console.LineEnd();
   }
-  if (found.encrypted) return FatalStop(std::string(messages::kEncrypted));
-  if (!found.checkValueMatches) return FatalStop(std::string(messages::kCrcError));
+  if (found.encrypted)
+    return FatalStopWhy(std::string(messages::kEncrypted), messages::EncryptedFile(name.typed));
+  if (!found.checkValueMatches)
+    return FatalStopWhy(std::string(messages::kCrcError), messages::CheckValueMismatch(name.typed));
   return std::nullopt;
 }
 
@@ -63,7 +67,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   if (named.kind == platform::NamedFile::Kind::Unreachable)
     return OpeningStop(name, named.error.number);
   if (named.kind == platform::NamedFile::Kind::Regular)
-    if (Status stop = SizeStop(named.size)) return stop;
+    if (Status stop = SizeStop(name, named.size)) return stop;
 
   // The export only reads. The import refuses a file it could not write before it changes
   // anything, and a file whose mode has no write bit at all is read-only to it, for root too.
@@ -79,7 +83,8 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   const std::string readError(importing ? messages::kErrorWhileReadingOld
                                         : messages::kErrorWhileReading);
   // The size test passed on the name; the file opened must hold exactly one block too.
-  if (open.file.Size() != config::kConfigSize) return FatalStop(readError);
+  if (open.file.Size() != config::kConfigSize)
+    return FatalStopWhy(readError, messages::WrongSizeFile(name.typed, open.file.Size()));
   if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
     return FatalStop(readError, ReasonAbout(name, error.number));
   // The export takes no lock: a check value that does not match may be a save in place that
@@ -94,7 +99,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   }
   if (!importing)
     if (platform::SysError error = open.file.Close()) return IoStop(error.number);
-  return IntegrityStop(integrity, console.Lines());
+  return IntegrityStop(name, integrity, console.Lines());
 }
 
 Status SaveConfiguration(const platform::FileName& name, config::ConfigRecord& record,

@@ -12,11 +12,14 @@
 #include <string_view>
 
 #include "app/messages.h"
+#include "app/outcome.h"
 #include "app/run_console.h"
 #include "text/codepage.h"
 #include "text/line_counter.h"
+#include "text/strings.h"
 #include "textfile/edit_lines.h"
 #include "textfile/import.h"
+#include "textfile/nearest_keyword.h"
 
 namespace dravlo::app {
 
@@ -31,6 +34,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
 
   // The counter's text is advanced in place, not formatted anew for every line.
   void LineRead(std::int16_t counter) override {
+    ++number_;
     if (quiet_) return;
     if (counter == static_cast<std::int16_t>(counter_.Value() + 1)) {
       counter_.Advance();
@@ -41,10 +45,18 @@ class ConsoleProgress final : public textfile::ImportObserver {
     std::copy(digits.begin(), digits.end(), shown_.begin() + kBack);
     lines_.Counter({shown_.data(), shown_.size()});
   }
+  // On the console the line as read; on standard error, with the line's number, its first word
+  // and the setting it most likely meant.
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
     platform::Console& lines = ErrorInLine(counter);
     lines.WriteCodePage(line);
     lines.LineEnd();
+    const std::string_view word = text::WordReader(line).Next();
+    place_.clear();
+    messages::AppendWarningPlace(typedName_, number_, place_);
+    warning_.clear();
+    messages::AppendUnknownKeyword(word, textfile::NearestKeyword(word), warning_);
+    console_.Warning(place_, warning_);
   }
   void FieldlessKeyword(int index) override {
     platform::Console& lines = console_.Lines();
@@ -94,11 +106,26 @@ class ConsoleProgress final : public textfile::ImportObserver {
   platform::Console& lines_;  // where the counter goes, unless quiet
   bool quiet_;
   std::string_view typedName_;
+  std::uint64_t number_ = 0;  // the lines read, without wrapping
   text::LineCounter counter_;
   std::array<char, kBack + text::LineCounter::kWidth> shown_{};  // the backspaces, the count
   std::string place_;    // the last warning's "dravlo: NAME:LINE: "
   std::string warning_;  // and its text
 };
+
+// The end of an import whose lines are not all to be stored: lines in error (which standard
+// error has named), or with `strict` lines that warn.
+inline Status RefusedLines(const textfile::ImportResult& imported, bool strict) {
+  if (!imported.allFound) {
+    Stop stop = FatalStop(std::string(messages::kCorrectErrors));
+    stop.explained = true;
+    return stop;
+  }
+  if (strict && imported.warnings != 0)
+    return FatalStopWhy(std::string(messages::kCorrectErrors),
+                        messages::StrictRefused(imported.warnings));
+  return std::nullopt;
+}
 
 // The changes as the dry run shows them: each setting line that changes, before and after, in
 // the export's order (the count follows, in the caller's words).

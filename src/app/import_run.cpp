@@ -96,8 +96,7 @@ Status RunImport(const Request& request, RunConsole& console) {
   console.StepLineFollowed(messages::kCounterWipe);
 
   // With --strict a line that warns is an error like an unknown keyword: all are shown first.
-  if (!imported.allFound || (request.strict && imported.warnings != 0))
-    return FatalStop(std::string(messages::kCorrectErrors));
+  if (Status stop = RefusedLines(imported, request.strict)) return stop;
   if (request.dryRun) {
     const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(*before, record);
     ShowChanges(changes, console.Lines());

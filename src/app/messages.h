@@ -214,6 +214,57 @@ inline std::string OptionDoesNotApply(std::string_view option, std::string_view 
   return "dravlo: option " + std::string(option) + " does not apply to the " +
          std::string(command) + "\n";
 }
+// --- Why a run failed, on standard error: "dravlo: ", the reason, a line feed. Every run that
+// ends with a non-zero exit code writes one at least. ---
+inline std::string Why(std::string_view reason) {
+  return "dravlo: " + std::string(reason) + "\n";
+}
+// A usage error ends with this line, as the GNU tools' do.
+inline constexpr std::string_view kTryHelp = "Try 'dravlo --help' for more information.\n";
+inline constexpr std::string_view kMissingCommand = "dravlo: missing command\n";
+inline std::string UnknownCommand(std::string_view word) {
+  return Why("unknown command " + std::string(word));
+}
+inline std::string ExtraArgument(std::string_view word) {
+  return Why("extra argument " + std::string(word));
+}
+// The checks of a configuration, naming the file as typed.
+inline std::string OlderVersionFile(std::string_view typedName, std::string_view older,
+                                    std::uint64_t size) {
+  return Why(std::string(typedName) + ": " + std::to_string(size) +
+             " bytes, a configuration of version " + std::string(older) + ", not " +
+             std::string(config::kCurrentVersion));
+}
+inline std::string WrongSizeFile(std::string_view typedName, std::uint64_t size) {
+  return Why(std::string(typedName) + ": " + std::to_string(size) + " bytes, not the " +
+             std::to_string(config::kConfigSize) + " of a configuration version " +
+             std::string(config::kCurrentVersion));
+}
+inline std::string EncryptedFile(std::string_view typedName) {
+  return Why(std::string(typedName) + ": encrypted");
+}
+inline std::string CheckValueMismatch(std::string_view typedName) {
+  return Why(std::string(typedName) + ": check value does not match");
+}
+// An I/O error that no step tests for ("I/O error N: reason").
+inline std::string IoErrorLine(std::string_view report) {
+  return Why(report);
+}
+// --strict refused an import whose lines were all understood.
+inline std::string StrictRefused(std::size_t warnings) {
+  return Why("--strict: " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+             ", nothing written");
+}
+// After `WarningPlace`: the first word of a line in error, which is no keyword, and the
+// setting it most likely meant (0: none is clearly nearest).
+inline void AppendUnknownKeyword(std::string_view word, int nearest, std::string& out) {
+  out.append("unknown keyword ").append(word);
+  if (nearest != 0)
+    out.append("; did you mean ")
+        .append(text::TrimRight(textfile::KeywordText(nearest)))
+        .append("?");
+}
+
 // Why a line of a UTF-8 text file has no code-page form, after `WarningPlace`. A character is
 // named by its code, and shown too (`glyph`, on a UTF-8 console) unless it could be invisible
 // or control a terminal.

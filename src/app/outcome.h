@@ -28,24 +28,37 @@ struct Stop {
   std::string text;  // the message, or the file name
   int error = 0;     // the I/O error's number
   std::optional<Reason> reason;
+  // Why, on standard error ("dravlo: ...", ended by a line feed), where the console's message
+  // does not say it in the words a script reads: the file and the check it failed. Before the
+  // reason's line when both are given; when neither is, the message itself follows "dravlo: ".
+  std::string why;
+  // The lines standard error got while the run went on say why already (the import's lines in
+  // error): nothing is added.
+  bool explained = false;
 };
 
 // Nothing when the step succeeded.
 using Status = std::optional<Stop>;
 
 inline Stop FatalStop(std::string message, std::optional<Reason> reason = std::nullopt) {
-  return {Stop::Kind::Fatal, std::move(message), 0, std::move(reason)};
+  return {Stop::Kind::Fatal, std::move(message), 0, std::move(reason), {}, false};
+}
+// A fatal message whose reason standard error gets in the words of `why`.
+inline Stop FatalStopWhy(std::string message, std::string why) {
+  Stop stop = FatalStop(std::move(message));
+  stop.why = std::move(why);
+  return stop;
 }
 // The console names the file as it shows names; the reason names it as typed, as the system
 // knows it.
 inline Stop OpeningStop(const platform::FileName& name, int error) {
-  return {Stop::Kind::OpeningError, name.shown, 0, Reason{name.typed, error}};
+  return {Stop::Kind::OpeningError, name.shown, 0, Reason{name.typed, error}, {}, false};
 }
 inline Reason ReasonAbout(const platform::FileName& name, int error) {
   return {name.typed, error};
 }
 inline Stop IoStop(int error) {
-  return {Stop::Kind::IoError, {}, error, std::nullopt};
+  return {Stop::Kind::IoError, {}, error, std::nullopt, {}, false};
 }
 
 // The end of a run whose open under a lock did not succeed: a file that could not be opened is

@@ -157,12 +157,22 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
     return line;
   }
   line.action = CommandLine::Action::Usage;
-  if (words.empty() || words.size() > 3) return line;
+  if (words.empty()) {
+    line.error = app::messages::kMissingCommand;
+    return line;
+  }
   const CommandWord* command = FindCommand(words[0]);
-  if (command == nullptr) return line;
+  if (command == nullptr) {
+    line.error = app::messages::UnknownCommand(words[0]);
+    return line;
+  }
   request.command = command->command;
   // The edit's text is its own: a text file name is no part of it.
-  if (request.command == app::Command::Edit && words.size() > 2) return line;
+  const std::size_t most = request.command == app::Command::Edit ? 2 : 3;
+  if (words.size() > most) {
+    line.error = app::messages::ExtraArgument(words[most]);
+    return line;
+  }
   if (request.strict && request.command == app::Command::Export) {
     line.action = CommandLine::Action::OptionError;
     line.error = app::messages::OptionDoesNotApply("--strict", command->name);

@@ -19,7 +19,7 @@ struct CommandLine {
     OptionError,  // an unknown or malformed option, or one the command does not take; exit 1
   };
   Action action = Action::Usage;
-  std::string error;  // the standard-error line of an option error
+  std::string error;  // the standard-error line of an option or usage error
   // -q as given, whatever else the line holds: it decides the banner of every action.
   bool quiet = false;
   app::Request request;  // for `Run`

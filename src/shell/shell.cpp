@@ -44,8 +44,9 @@ int Fatal(platform::Console& console, std::string_view message) {
   return kExitFailure;
 }
 
-// How the shell ends a run that a step stopped.
-int ShowStop(platform::Console& console, const app::Stop& stop) {
+// How the shell ends a run that a step stopped. An I/O error's report goes to standard error
+// alone, in its own words (ShowWhy), when that is where the console lines go.
+int ShowStop(platform::Console& console, const app::Stop& stop, bool consoleIsStandardError) {
   switch (stop.kind) {
     case app::Stop::Kind::Fatal:
       return Fatal(console, stop.text);
@@ -56,9 +57,11 @@ int ShowStop(platform::Console& console, const app::Stop& stop) {
       console.LineEnd();
       return ShowUsage(console);
     case app::Stop::Kind::IoError:
-      console.LineEnd();
-      console.Write(platform::IoErrorReport(stop.error));
-      console.LineEnd();
+      if (!consoleIsStandardError) {
+        console.LineEnd();
+        console.Write(platform::IoErrorReport(stop.error));
+        console.LineEnd();
+      }
       return platform::IoExitCode(stop.error);
   }
   return kExitFailure;
@@ -68,7 +71,7 @@ int ShowStop(platform::Console& console, const app::Stop& stop) {
 // number is the exit code. A save that was done stays done, and is named.
 int EndWithConsoleFailure(int error, const std::string& saved) {
   platform::ReportLine(
-      saved.empty() ? "dravlo: " + platform::IoErrorReport(error) + "\n"
+      saved.empty() ? app::messages::IoErrorLine(platform::IoErrorReport(error))
                     : app::messages::SavedButConsoleFailed(saved, platform::ErrorText(error)));
   return platform::IoExitCode(error);
 }
@@ -80,14 +83,28 @@ int Ended(platform::Console& console, int code) {
   return code;
 }
 
-int EndRun(platform::Console& console, const app::RunConsole& run, const app::Stop& stop) {
-  const int code = ShowStop(console, stop);
-  // Standard output keeps exactly its bytes; why the system refused goes to standard error,
-  // after the message it explains.
+// Why the run stopped, on standard error, whatever the console showed: the stop's own line,
+// the operating system's reason, or else the message itself.
+void ShowWhy(const app::Stop& stop) {
+  if (stop.kind == app::Stop::Kind::IoError) {
+    platform::ReportLine(app::messages::IoErrorLine(platform::IoErrorReport(stop.error)));
+    return;
+  }
+  if (!stop.why.empty()) platform::ReportLine(stop.why);
+  const bool reasoned = stop.reason && stop.reason->error != 0;
+  if (reasoned) platform::ReportReason(stop.reason->name, stop.reason->error);
+  if (stop.why.empty() && !reasoned && !stop.explained)
+    platform::ReportLine(app::messages::Why(stop.text));
+}
+
+int EndRun(platform::Console& console, const app::RunConsole& run, const app::Stop& stop,
+           bool consoleIsStandardError) {
+  const int code = ShowStop(console, stop, consoleIsStandardError);
+  // Standard output keeps exactly its bytes; why the run stopped goes to standard error, after
+  // the message it explains.
   console.Flush();
   if (run.Failure() != 0) return EndWithConsoleFailure(run.Failure(), run.SavedName());
-  if (stop.reason && stop.reason->error != 0)
-    platform::ReportReason(stop.reason->name, stop.reason->error);
+  ShowWhy(stop);
   return code;
 }
 
@@ -107,21 +124,23 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
       ShowLines(standardOutput, app::messages::kOptions);
       return Ended(standardOutput, kExitSuccess);
     case CommandLine::Action::OptionError:
+    case CommandLine::Action::Usage: {
+      if (!line.quiet) ShowBanner(standardOutput);
+      const int code = Ended(standardOutput, ShowUsage(standardOutput));
+      // After the usage text, so that on a terminal they are the last lines.
       platform::ReportLine(line.error);
-      if (!line.quiet) ShowBanner(standardOutput);
-      return Ended(standardOutput, ShowUsage(standardOutput));
-    case CommandLine::Action::Usage:
-      if (!line.quiet) ShowBanner(standardOutput);
-      return Ended(standardOutput, ShowUsage(standardOutput));
+      platform::ReportLine(app::messages::kTryHelp);
+      return code;
+    }
     case CommandLine::Action::Run:
       break;
   }
 
   const app::Request& request = line.request;
   // An export to standard output leaves it to the text alone.
-  platform::Console& console =
-      request.command == app::Command::Export && request.textIsStandardStream ? standardError
-                                                                              : standardOutput;
+  const bool linesOnStandardError =
+      request.command == app::Command::Export && request.textIsStandardStream;
+  platform::Console& console = linesOnStandardError ? standardError : standardOutput;
   if (!request.quiet) ShowBanner(console);
   app::RunConsole runConsole(console, request.quiet, &standardError);
   app::Status stop;
@@ -144,7 +163,7 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
     stop = app::FatalStop(app::messages::InternalError(error.what()));
   }
   runConsole.FlushWarnings();  // before the reason of a stop, which goes to standard error too
-  if (stop) return EndRun(console, runConsole, *stop);
+  if (stop) return EndRun(console, runConsole, *stop, linesOnStandardError);
   runConsole.StepEnd();
   console.Flush();
   if (runConsole.Failure() != 0)

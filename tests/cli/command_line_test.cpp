@@ -54,6 +54,11 @@ std::string OptionsBytes() {
          "\r\n";
 }
 
+// A usage error's lines on standard error: why, then where to read more.
+std::string Tried(const std::string& why) {
+  return "dravlo: " + why + "\nTry 'dravlo --help' for more information.\n";
+}
+
 class CommandLineTest : public CliTest {
  protected:
   void Check(const Case& c) {
@@ -96,15 +101,32 @@ TEST_F(CommandLineTest, EachCallDoesWhatItSaysAndNothingElse) {
       {{"export"}, 0, exported, "", Effect::Exported},
       {{"imp", "CORVANE.CFG", "CHANGES.TXT"}, 0, imported, "", Effect::Imported},
       {{"IMPORT", "corvane.cfg", "changes.txt"}, 0, imported, "", Effect::Imported},
-      {{"info", "CORVANE.CFG"}, 1, banner + usage, "", Effect::Untouched},
-      {{"inspect", "CORVANE.CFG", "CHANGES.TXT"}, 1, banner + usage, "", Effect::Untouched},
-      {{"exports"}, 1, banner + usage, "", Effect::Untouched},
-      {{"x"}, 1, banner + usage, "", Effect::Untouched},
-      {{"\x82"}, 1, banner + usage, "", Effect::Untouched},      // é in the code page
-      {{"\xC3\xA9"}, 1, banner + usage, "", Effect::Untouched},  // é in UTF-8
-      {{"help"}, 1, banner + usage, "", Effect::Untouched},
-      {{}, 1, banner + usage, "", Effect::Untouched},
-      {{"E", "a", "b", "c"}, 1, banner + usage, "", Effect::Untouched},
+      {{"info", "CORVANE.CFG"},
+       1,
+       banner + usage,
+       Tried("unknown command info"),
+       Effect::Untouched},
+      {{"inspect", "CORVANE.CFG", "CHANGES.TXT"},
+       1,
+       banner + usage,
+       Tried("unknown command inspect"),
+       Effect::Untouched},
+      {{"exports"}, 1, banner + usage, Tried("unknown command exports"), Effect::Untouched},
+      {{"x"}, 1, banner + usage, Tried("unknown command x"), Effect::Untouched},
+      {{"\x82"},
+       1,
+       banner + usage,
+       Tried("unknown command \x82"),
+       Effect::Untouched},  // é in the code page
+      {{"\xC3\xA9"},
+       1,
+       banner + usage,
+       Tried("unknown command \xC3\xA9"),
+       Effect::Untouched},  // é in UTF-8
+      {{"help"}, 1, banner + usage, Tried("unknown command help"), Effect::Untouched},
+      {{}, 1, banner + usage, Tried("missing command"), Effect::Untouched},
+      {{"E", "a", "b", "c"}, 1, banner + usage, Tried("extra argument c"), Effect::Untouched},
+      {{"edit", "a", "b"}, 1, banner + usage, Tried("extra argument b"), Effect::Untouched},
 
       // Help and version succeed and ignore the rest of the line.
       {{"--help"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
@@ -119,33 +141,33 @@ TEST_F(CommandLineTest, EachCallDoesWhatItSaysAndNothingElse) {
       {{"--frobnicate"},
        1,
        banner + usage,
-       "dravlo: unknown option --frobnicate\n",
+       Tried("unknown option --frobnicate"),
        Effect::Untouched},
       {{"E", "--frobnicate=3", "-h"},
        1,
        banner + usage,
-       "dravlo: unknown option --frobnicate\n",
+       Tried("unknown option --frobnicate"),
        Effect::Untouched},
-      {{"-qx", "E"}, 1, usage, "dravlo: unknown option -x\n", Effect::Untouched},
+      {{"-qx", "E"}, 1, usage, Tried("unknown option -x"), Effect::Untouched},
       {{"--quiet=yes", "E"},
        1,
        banner + usage,
-       "dravlo: option --quiet takes no value\n",
+       Tried("option --quiet takes no value"),
        Effect::Untouched},
       {{"E", "--encoding"},
        1,
        banner + usage,
-       "dravlo: option --encoding needs a value\n",
+       Tried("option --encoding needs a value"),
        Effect::Untouched},
       {{"--encoding=latin1", "E"},
        1,
        banner + usage,
-       "dravlo: unknown encoding latin1 (CP865 or UTF-8)\n",
+       Tried("unknown encoding latin1 (CP865 or UTF-8)"),
        Effect::Untouched},
       {{"--strict", "E"},
        1,
        banner + usage,
-       "dravlo: option --strict does not apply to the export\n",
+       Tried("option --strict does not apply to the export"),
        Effect::Untouched},
 
       // -q before, between and after the names; `--` ends the options.
@@ -155,8 +177,12 @@ TEST_F(CommandLineTest, EachCallDoesWhatItSaysAndNothingElse) {
       {{"E", "-q"}, 0, "", "", Effect::Exported, {{"POSIXLY_CORRECT", "1"}}},
       {{"I", "CORVANE.CFG", "CHANGES.TXT", "-q"}, 0, "", "", Effect::Imported},
       {{"-q", "--", "I", "CORVANE.CFG", "CHANGES.TXT"}, 0, "", "", Effect::Imported},
-      {{"--", "-q", "E"}, 1, banner + usage, "", Effect::Untouched},  // -q is the command word
-      {{"-q"}, 1, usage, "", Effect::Untouched},
+      {{"--", "-q", "E"},
+       1,
+       banner + usage,
+       Tried("unknown command -q"),
+       Effect::Untouched},  // -q is the command word
+      {{"-q"}, 1, usage, Tried("missing command"), Effect::Untouched},
       {{"-q", "E", "NONE.CFG"},
        1,
        OpeningErrorBytes("NONE.CFG"),
@@ -215,7 +241,8 @@ TEST_F(CommandLineTest, ADashExportsToStandardOutputWithTheConsoleOnStandardErro
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.errors,
             BannerBytes() + kReading +
-                FatalBytes("Text file and configuration file are the same file: -"));
+                FatalBytes("Text file and configuration file are the same file: -") +
+                "dravlo: Text file and configuration file are the same file: -\n");
   EXPECT_EQ(ReadFile("CORVANE.CFG"), Config(12));
 }
 

@@ -166,10 +166,10 @@ TEST_F(LinuxHabitsTest, TheReasonForARefusalGoesToStandardErrorAlone) {
        {"E", "notes"},
        "Reading   : NOTES\r\n\r\nError opening: NOTES\r\n" + usage,
        "dravlo: notes: Is a directory\n"},
-      {"a check value that does not match: no system error",
+      {"a check value that does not match: no system error, the check named",
        {"E", "BAD.CFG"},
        "Reading   : BAD.CFG\r\n\r\nCRC error in configuration, run CORVANE to create new\r\n\r\n",
-       ""},
+       "dravlo: BAD.CFG: check value does not match\n"},
   };
   WriteFile("CORVANE.CFG", Config(12));
   std::string bad = Config(12);

@@ -64,7 +64,7 @@ TEST_F(WarningsTest, StrictShowsEveryWarningThenRefusesAndLeavesTheFileAsItWas) 
   EXPECT_EQ(result.output, BannerBytes() + "Reading   : CORVANE.CFG\r\n" +
                                "Importing : CONFIG.TXT      " + Counters(3) + "\b\b\b\b    \r\n" +
                                FatalBytes("Correct error(s) and run DRAVLO again"));
-  EXPECT_EQ(result.errors, kMistakesReported);
+  EXPECT_EQ(result.errors, kMistakesReported + "dravlo: --strict: 3 warnings, nothing written\n");
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == original);
 
   // A text that warns nowhere goes in.
