@@ -24,7 +24,7 @@ cmake --install "$work/build"
 
 [ -x "$work/prefix/bin/dravlo" ] || fail "bin/dravlo not installed"
 [ -f "$work/prefix/share/man/man1/dravlo.1.gz" ] || fail "share/man/man1/dravlo.1.gz not installed"
-for file in README.md KEYWORDS.md GUARANTEES.md changelog.gz copyright examples/CORVANE.CFG; do
+for file in README.md REFERENCE.md KEYWORDS.md GUARANTEES.md changelog.gz copyright examples/CORVANE.CFG; do
   [ -f "$work/prefix/share/doc/dravlo/$file" ] || fail "share/doc/dravlo/$file not installed"
 done
 for file in dravlo-textconv dravlo-merge gitattributes gitconfig; do

@@ -68,7 +68,8 @@ dpkg -x "$deb" "$root"
 doc="$root/usr/share/doc/dravlo"
 for file in usr/bin/dravlo usr/share/man/man1/dravlo.1.gz \
     usr/share/bash-completion/completions/dravlo \
-    usr/share/doc/dravlo/README.md usr/share/doc/dravlo/KEYWORDS.md \
+    usr/share/doc/dravlo/README.md usr/share/doc/dravlo/REFERENCE.md \
+    usr/share/doc/dravlo/KEYWORDS.md \
     usr/share/doc/dravlo/GUARANTEES.md \
     usr/share/doc/dravlo/copyright usr/share/doc/dravlo/changelog.gz \
     usr/share/doc/dravlo/changelog.Debian.gz \

@@ -16,7 +16,7 @@ configure_file(docs/dravlo.1.in ${PROJECT_BINARY_DIR}/dravlo.1 @ONLY)
 dravlo_gzip(${PROJECT_BINARY_DIR}/dravlo.1)
 install(FILES ${PROJECT_BINARY_DIR}/dravlo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md docs/KEYWORDS.md docs/GUARANTEES.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md docs/REFERENCE.md docs/KEYWORDS.md docs/GUARANTEES.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 include(cmake/GitKit.cmake)
 
