@@ -118,6 +118,7 @@ inline constexpr std::string_view kOptions[] = {
     "          --                     ends the options",
     "          txt -                  standard input (I) or standard output (E)",
     "          edit [cfg]             change settings in $VISUAL, else $EDITOR, else vi",
+    "          merge base ours theirs merge by setting into ours (git's merge driver)",
     "",
     "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus",
     "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT",
@@ -228,6 +229,8 @@ inline std::string UnknownCommand(std::string_view word) {
 inline std::string ExtraArgument(std::string_view word) {
   return Why("extra argument " + std::string(word));
 }
+inline constexpr std::string_view kMergeNeedsThree =
+    "dravlo: merge needs three configurations: base, ours and theirs\n";
 // The checks of a configuration, naming the file as typed.
 inline std::string OlderVersionFile(std::string_view typedName, std::string_view older,
                                     std::uint64_t size) {
@@ -463,6 +466,56 @@ inline std::string EditTextNotWritten(std::string_view path) {
 }
 inline std::string EditTextNotRead(std::string_view path) {
   return "Cannot read the edited text: " + std::string(path);
+}
+
+// --- The merge of the git kit: lines on standard error after `MergePlace`, each ended by a line
+// feed. Values are shown as the export writes them, in quotes. ---
+inline std::string MergePlace(std::string_view typedName) {
+  return "dravlo: " + std::string(typedName) + ": ";
+}
+// A setting both sides changed to different bytes.
+inline std::string MergeConflict(std::string_view keyword, std::string_view base,
+                                 std::string_view ours, std::string_view theirs) {
+  std::string line = std::string(keyword) + " changed on both sides: base " + detail::Quoted(base) +
+                     ", ours " + detail::Quoted(ours) + ", theirs " + detail::Quoted(theirs);
+  if (base == ours || ours == theirs || base == theirs) line += " (the same text in other bytes)";
+  return line;
+}
+namespace detail {
+// A word as a POSIX shell reads it back: as it is when it holds only characters the shell
+// leaves alone, else in single quotes.
+inline std::string ShellWord(std::string_view word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_-+.,/:@%") == std::string_view::npos;
+  if (plain) return std::string(word);
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+}  // namespace detail
+// The command that gives the merged configuration theirs' value of a conflicting setting: the
+// line `keyword value` imported (`utf8`: the value is in UTF-8).
+inline std::string TakeTheirs(std::string_view keyword, std::string_view value,
+                              std::string_view typedName, bool utf8) {
+  const std::string line = std::string(keyword) + " " + std::string(value);
+  return "  to take theirs: printf '%s\\n' " + detail::ShellWord(line) + " | dravlo " +
+         (utf8 ? "--encoding=UTF-8 " : "") + "I " + detail::ShellWord(typedName) + " -";
+}
+inline constexpr std::string_view kNoLineTakesTheirs =
+    "  no text line gives theirs' value exactly: settle it by hand";
+// A run of bytes that no setting names, for UnmergedBytes: "970" or "970-973".
+inline std::string ByteRun(std::size_t offset, std::size_t size) {
+  return size == 1 ? std::to_string(offset)
+                   : std::to_string(offset) + "-" + std::to_string(offset + size - 1);
+}
+inline std::string UnmergedBytes(std::size_t count, std::string_view runs) {
+  return "theirs changed " + detail::Count(count, "byte", "bytes") +
+         " that no setting names, not merged (ours kept): at " + std::string(runs);
+}
+inline std::string MergeConflicts(std::size_t settings) {
+  return detail::Count(settings, "setting", "settings") +
+         " in conflict, ours' value kept; every other change of both sides is merged";
 }
 
 }  // namespace dravlo::app::messages

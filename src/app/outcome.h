@@ -23,6 +23,7 @@ struct Stop {
     Fatal,         // a line end, the message, a line end and an empty line; exit code 1
     OpeningError,  // a line end, "Error opening: " and the name, the usage text; exit code 1
     IoError,       // an I/O error no step tests for: its report, its number as exit code
+    Conflicted,    // a merge done but for conflicts, named already on standard error; exit code 1
   };
   Kind kind;
   std::string text;  // the message, or the file name
@@ -56,6 +57,10 @@ inline Stop OpeningStop(const platform::FileName& name, int error) {
 }
 inline Reason ReasonAbout(const platform::FileName& name, int error) {
   return {name.typed, error};
+}
+// The conflicts are on standard error already.
+inline Stop ConflictedStop() {
+  return {Stop::Kind::Conflicted, {}, 0, std::nullopt, {}, true};
 }
 inline Stop IoStop(int error) {
   return {Stop::Kind::IoError, {}, error, std::nullopt, {}, false};

@@ -9,15 +9,20 @@
 namespace dravlo::app {
 
 // A new command is one more value here, its word in the shell's table and its run.
-enum class Command { Export, Import, Edit };
+enum class Command { Export, Import, Edit, Merge };
 
 // The character encoding of the text file; the console follows the locale whatever this says.
 using text::TextEncoding;
 
 struct Request {
   Command command = Command::Export;
-  platform::FileName configName;
+  platform::FileName configName;  // the merge's: the current side, which takes the merge
   platform::FileName textName;
+  // The merge's common version and other side, and the name its messages give the current
+  // side (the file git merges; by default configName's).
+  platform::FileName baseName;
+  platform::FileName theirsName;
+  platform::FileName mergedName;
   // The text file is `-`: standard input for an import, standard output for an export (whose
   // console lines then go to standard error).
   bool textIsStandardStream = false;

@@ -19,4 +19,9 @@ namespace dravlo::app {
 // lines the user changed into the configuration as it is then.
 [[nodiscard]] Status RunEdit(const Request& request, RunConsole& console);
 
+// Reads the three configurations of a merge, takes into the current side every setting only the
+// other side changed, saves it when that changed anything, and names each conflict on standard
+// error (then ends with a Conflicted stop).
+[[nodiscard]] Status RunMerge(const Request& request, RunConsole& console);
+
 }  // namespace dravlo::app

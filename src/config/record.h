@@ -18,6 +18,7 @@ inline constexpr std::size_t kConfigSize = 16777;
 
 // Header offsets.
 inline constexpr std::size_t kCheckValueOffset = 0;
+inline constexpr std::size_t kCheckValueSize = 4;  // the CRC-32, over every byte after it
 inline constexpr std::size_t kEncryptionMarkOffset = 4;
 inline constexpr std::size_t kFingerprintOffset = 10;
 inline constexpr std::size_t kVersionTextOffset = 14;

@@ -45,7 +45,8 @@ struct CommandWord {
 constexpr CommandWord kCommandWords[] = {
     {"EXPORT", 1, app::Command::Export, "export"},
     {"IMPORT", 1, app::Command::Import, "import"},
-    {"EDIT", 2, app::Command::Edit, "edit"},  // E alone is the export
+    {"EDIT", 2, app::Command::Edit, "edit"},     // E alone is the export
+    {"MERGE", 5, app::Command::Merge, "merge"},  // git's kit runs it: only the whole word
 };
 
 const CommandWord* FindCommand(std::string_view typed) {
@@ -74,6 +75,33 @@ platform::FileName NameOf(std::string_view typed, bool utf8Console) {
 std::string LongOptionAt(char* const* argv, int index) {
   std::string_view argument = argv[index];
   return std::string(argument.substr(0, argument.find('=')));
+}
+
+// merge BASE OURS THEIRS [NAME]: three configurations, no text file, no --strict or
+// --encoding.
+void ReadMerge(std::span<const std::string_view> words, bool utf8Console, CommandLine& line) {
+  if (words.size() < 4) {
+    line.error = app::messages::kMergeNeedsThree;
+    return;
+  }
+  if (words.size() > 5) {
+    line.error = app::messages::ExtraArgument(words[5]);
+    return;
+  }
+  app::Request& request = line.request;
+  const std::string_view option = request.strict          ? "--strict"
+                                  : request.encodingGiven ? "--encoding"
+                                                          : "";
+  if (!option.empty()) {
+    line.action = CommandLine::Action::OptionError;
+    line.error = app::messages::OptionDoesNotApply(option, "merge");
+    return;
+  }
+  request.baseName = NameOf(words[1], utf8Console);
+  request.configName = NameOf(words[2], utf8Console);
+  request.theirsName = NameOf(words[3], utf8Console);
+  request.mergedName = NameOf(words.size() == 5 ? words[4] : words[2], utf8Console);
+  line.action = CommandLine::Action::Run;
 }
 
 }  // namespace
@@ -143,6 +171,10 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
   // After `--` the rest are words, `-x` among them.
   for (int i = optind; i < argc; ++i) words.emplace_back(argv[static_cast<std::size_t>(i)]);
   request.quiet = line.quiet;
+  // The merge's exit code 1 says that conflicts remain: its other failures give 2.
+  const CommandWord* command = words.empty() ? nullptr : FindCommand(words[0]);
+  if (command != nullptr && command->command == app::Command::Merge)
+    line.failureCode = kMergeFailure;
 
   if (!line.error.empty()) {
     line.action = CommandLine::Action::OptionError;
@@ -161,12 +193,15 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
     line.error = app::messages::kMissingCommand;
     return line;
   }
-  const CommandWord* command = FindCommand(words[0]);
   if (command == nullptr) {
     line.error = app::messages::UnknownCommand(words[0]);
     return line;
   }
   request.command = command->command;
+  if (request.command == app::Command::Merge) {
+    ReadMerge(words, utf8Console, line);
+    return line;
+  }
   // The edit's text is its own: a text file name is no part of it.
   const std::size_t most = request.command == app::Command::Edit ? 2 : 3;
   if (words.size() > most) {

@@ -31,31 +31,33 @@ void ShowLines(platform::Console& console, std::span<const std::string_view> lin
   }
 }
 
-int ShowUsage(platform::Console& console) {
+int ShowUsage(platform::Console& console, int failure = kExitFailure) {
   ShowLines(console, app::messages::kUsage);
-  return kExitFailure;
+  return failure;
 }
 
-int Fatal(platform::Console& console, std::string_view message) {
+int Fatal(platform::Console& console, std::string_view message, int failure) {
   console.LineEnd();
   console.Write(message);
   console.LineEnd();
   console.LineEnd();
-  return kExitFailure;
+  return failure;
 }
 
-// How the shell ends a run that a step stopped. An I/O error's report goes to standard error
-// alone, in its own words (ShowWhy), when that is where the console lines go.
-int ShowStop(platform::Console& console, const app::Stop& stop, bool consoleIsStandardError) {
+// How the shell ends a run that a step stopped; `failure` is the exit code of a run that ends
+// with a message. An I/O error's report goes to standard error alone, in its own words
+// (ShowWhy), when that is where the console lines go.
+int ShowStop(platform::Console& console, const app::Stop& stop, int failure,
+             bool consoleIsStandardError) {
   switch (stop.kind) {
     case app::Stop::Kind::Fatal:
-      return Fatal(console, stop.text);
+      return Fatal(console, stop.text, failure);
     case app::Stop::Kind::OpeningError:
       console.LineEnd();
       console.Write(app::messages::kErrorOpening);
       console.Write(stop.text);
       console.LineEnd();
-      return ShowUsage(console);
+      return ShowUsage(console, failure);
     case app::Stop::Kind::IoError:
       if (!consoleIsStandardError) {
         console.LineEnd();
@@ -63,8 +65,10 @@ int ShowStop(platform::Console& console, const app::Stop& stop, bool consoleIsSt
         console.LineEnd();
       }
       return platform::IoExitCode(stop.error);
+    case app::Stop::Kind::Conflicted:
+      return kExitFailure;
   }
-  return kExitFailure;
+  return failure;
 }
 
 // A console that failed cannot say why itself: standard error does, and the failed write's
@@ -98,8 +102,8 @@ void ShowWhy(const app::Stop& stop) {
 }
 
 int EndRun(platform::Console& console, const app::RunConsole& run, const app::Stop& stop,
-           bool consoleIsStandardError) {
-  const int code = ShowStop(console, stop, consoleIsStandardError);
+           int failure, bool consoleIsStandardError) {
+  const int code = ShowStop(console, stop, failure, consoleIsStandardError);
   // Standard output keeps exactly its bytes; why the run stopped goes to standard error, after
   // the message it explains.
   console.Flush();
@@ -126,7 +130,7 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
     case CommandLine::Action::OptionError:
     case CommandLine::Action::Usage: {
       if (!line.quiet) ShowBanner(standardOutput);
-      const int code = Ended(standardOutput, ShowUsage(standardOutput));
+      const int code = Ended(standardOutput, ShowUsage(standardOutput, line.failureCode));
       // After the usage text, so that on a terminal they are the last lines.
       platform::ReportLine(line.error);
       platform::ReportLine(app::messages::kTryHelp);
@@ -155,6 +159,9 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
       case app::Command::Edit:
         stop = app::RunEdit(request, runConsole);
         break;
+      case app::Command::Merge:
+        stop = app::RunMerge(request, runConsole);
+        break;
     }
   } catch (const std::bad_alloc&) {
     // Unwound: the temporary files are gone and the memory they held is free again.
@@ -163,7 +170,7 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
     stop = app::FatalStop(app::messages::InternalError(error.what()));
   }
   runConsole.FlushWarnings();  // before the reason of a stop, which goes to standard error too
-  if (stop) return EndRun(console, runConsole, *stop, linesOnStandardError);
+  if (stop) return EndRun(console, runConsole, *stop, line.failureCode, linesOnStandardError);
   runConsole.StepEnd();
   console.Flush();
   if (runConsole.Failure() != 0)

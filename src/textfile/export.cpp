@@ -5,6 +5,7 @@
 
 #include "config/catalog.h"
 #include "config/codec.h"
+#include "config/field_bytes.h"
 #include "config/value_text.h"
 #include "textfile/export_check.h"
 #include "textfile/keywords.h"
@@ -190,18 +191,20 @@ std::string ExportText(const config::ConfigRecord& record, std::string_view conf
 }
 
 std::vector<SettingChange> SettingChanges(const config::ConfigRecord& before,
-                                          const config::ConfigRecord& after) {
+                                          const config::ConfigRecord& after, ChangedBy by) {
   std::vector<SettingChange> changes;
   std::string was;
   std::string now;
   for (const config::Section* section : config::Sections()) {
     for (const config::Row& line : section->rows) {
       for (int element = 0; element < line.elements; ++element) {
+        if (by == ChangedBy::Bytes && config::SameFieldBytes(before, after, line, element))
+          continue;
         was.clear();
         now.clear();
         config::AppendValueText(before, line, element, was);
         config::AppendValueText(after, line, element, now);
-        if (was == now) continue;
+        if (by == ChangedBy::Line && was == now) continue;
         const std::string_view keyword = KeywordText(line.keyword + element);
         changes.push_back({line.keyword + element, std::string(keyword).append(was),
                            std::string(keyword).append(now)});

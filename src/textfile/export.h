@@ -36,9 +36,13 @@ std::string ExportText(const config::ConfigRecord& record, std::string_view conf
                        std::string_view textName, const platform::Date& date,
                        std::vector<LineToCheck>& toCheck);
 
-// The settings whose export line differs between `before` and `after`, in export order, with
-// both lines.
+// What makes a setting changed: its export line differs, or any byte of its fields differs (a
+// change its line need not show, such as the unused end of a text).
+enum class ChangedBy { Line, Bytes };
+
+// The settings changed between `before` and `after`, in export order, with both lines.
 std::vector<SettingChange> SettingChanges(const config::ConfigRecord& before,
-                                          const config::ConfigRecord& after);
+                                          const config::ConfigRecord& after,
+                                          ChangedBy by = ChangedBy::Line);
 
 }  // namespace dravlo::textfile

@@ -48,6 +48,7 @@ std::string OptionsBytes() {
          "          --                     ends the options\r\n"
          "          txt -                  standard input (I) or standard output (E)\r\n"
          "          edit [cfg]             change settings in $VISUAL, else $EDITOR, else vi\r\n"
+         "          merge base ours theirs merge by setting into ours (git's merge driver)\r\n"
          "\r\n"
          "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus\r\n"
          "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT\r\n"

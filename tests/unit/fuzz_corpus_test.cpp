@@ -14,6 +14,7 @@
 #include "../../fuzz/fuzz_export_check.h"
 #include "../../fuzz/fuzz_import_check.h"
 #include "../../fuzz/fuzz_load_check.h"
+#include "../../fuzz/fuzz_merge_check.h"
 
 namespace dravlo {
 namespace {
@@ -54,6 +55,10 @@ TEST(FuzzCorpus, LoadInputs) {
 
 TEST(FuzzCorpus, ExportInputs) {
   Replay("fuzz_export", fuzzing::CheckExport);
+}
+
+TEST(FuzzCorpus, MergeInputs) {
+  Replay("fuzz_merge", fuzzing::CheckMerge);
 }
 
 }  // namespace
