@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_import fuzz_load fuzz_export fuzz_merge)
+targets=(fuzz_import fuzz_load fuzz_export fuzz_merge fuzz_edit)
 
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -73,6 +73,8 @@ src/platform/files.cpp :: s/    if (S_ISLNK(entry.st_mode) \&\& entry.st_uid != 
 src/platform/files.cpp :: s/^bool TwinExists(const std::string\& path) {$/bool TwinExists(const std::string\& path) { return Exists(path);/ :: a planted twin in a shared directory read
 src/platform/console.cpp :: s/: interactive_ ? text::ShownAs::Caret/: interactive_ ? text::ShownAs::Bytes/ :: control characters sent raw to a terminal outside UTF-8
 src/text/codepage.cpp :: s/    if (code >= 128 \&\& code < 160) {/    if (false) {/ :: the 8-bit controls sent raw to a terminal
+src/textfile/import.cpp :: s/    const std::string_view line = physical.substr(0, kMaxLineLength);/    const std::string_view line = physical;/ :: a line's keyword looked for past its 255th character
+src/textfile/import.cpp :: s/  return !line.empty() \&\& (line.front() == '%' || line.front() == ';');/  return !line.empty() \&\& line.front() == '%';/ :: a line starting with ';' read as a setting
 EOF
 }
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The edit: the export in the user's editor, and back in as an import of the lines the user
-// changed, merged with whatever was saved meanwhile.
+// changed, merged with whatever was saved meanwhile. Whenever it ends without saving what the
+// user changed, other than by the answer that leaves the configuration unchanged, the edited text
+// is kept, with a file of the changed lines beside it and the command that saves them.
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/configuration_file.h"
 #include "app/console_progress.h"
+#include "app/edit_text.h"
 #include "app/messages.h"
 #include "app/runs.h"
 #include "platform/clock.h"
@@ -18,7 +22,6 @@
 #include "platform/terminal.h"
 #include "text/codepage.h"
 #include "text/strings.h"
-#include "text/values.h"
 #include "textfile/edit_lines.h"
 #include "textfile/export.h"
 #include "textfile/import.h"
@@ -44,19 +47,12 @@ std::string ValueOf(std::string_view exportLine) {
       exportLine.substr(std::min<std::size_t>(exportLine.size(), textfile::kKeywordWidth)));
 }
 
-// Something in the user's lines that stops this round, with the line it is about.
-struct Note {
-  std::size_t line = 0;  // 1-based, in the text as the user left it
-  std::string text;
-};
-
-// The import's console while the user's lines are read, each error (and, with --strict, each
-// warning) kept as a note too.
+// The import's console while the user's lines are read, each error and each warning kept as a
+// note too, for the text of another round.
 class EditProgress final : public textfile::ImportObserver {
  public:
-  EditProgress(RunConsole& console, std::string_view typedName, bool strict,
-               std::vector<Note>& notes)
-      : shown_(console, typedName), strict_(strict), notes_(notes) {}
+  EditProgress(RunConsole& console, std::string_view textName, std::vector<Note>& notes)
+      : shown_(console, textName), notes_(notes) {}
 
   void LineRead(std::int16_t counter) override {
     ++line_;
@@ -65,52 +61,31 @@ class EditProgress final : public textfile::ImportObserver {
   void UnknownKeyword(std::int16_t counter, std::string_view line) override {
     shown_.UnknownKeyword(counter, line);
     notes_.push_back({line_, messages::NoteUnknownKeyword(line)});
+    ++errors;
   }
-  void FieldlessKeyword(int) override {}  // such lines are never handed to the import
+  void FieldlessKeyword(int index) override { shown_.FieldlessKeyword(index); }
   void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
                          const text::Utf8Problem& problem) override {
     shown_.UnconvertibleLine(counter, lineNumber, line, problem);
     notes_.push_back(
         {static_cast<std::size_t>(lineNumber), messages::Unconvertible(problem, false)});
+    ++errors;
   }
   bool WantsWarnings() const override { return true; }
   void Warned(const textfile::LineWarning& warning) override {
     shown_.Warned(warning);
-    if (strict_)
-      notes_.push_back({static_cast<std::size_t>(warning.line), messages::ImportWarning(warning)});
+    notes_.push_back({static_cast<std::size_t>(warning.line), messages::ImportWarning(warning)});
   }
+
+  std::size_t errors = 0;
 
  private:
   ConsoleProgress shown_;
-  bool strict_;
   std::vector<Note>& notes_;
   std::size_t line_ = 0;
 };
 
-// The text the user left, with the notes of the last round (if still at its top) taken away.
-std::vector<std::string> WithoutNotes(std::vector<std::string> lines, std::size_t& removed) {
-  removed = 0;
-  while (removed < lines.size() && lines[removed].starts_with(messages::kNoteMark)) ++removed;
-  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(removed));
-  return lines;
-}
-
-// The text for another round: the notes at the top, their line numbers those of the new text.
-std::string WithNotes(const std::vector<std::string>& lines, const std::vector<Note>& notes,
-                      TextEncoding encoding) {
-  std::size_t removed = 0;
-  const std::vector<std::string> kept = WithoutNotes(lines, removed);
-  const std::size_t added = notes.size() + 1;
-  std::string text;
-  text.append(messages::kNoteMark).append(messages::kNotesHead).append("\r\n");
-  for (const Note& note : notes) {
-    const std::size_t line = note.line > removed ? note.line - removed + added : note.line;
-    text.append(messages::kNoteMark);
-    text.append(text::InTextEncoding(messages::NoteLine(line, note.text), encoding)).append("\r\n");
-  }
-  for (const std::string& line : kept) text.append(line).append("\r\n");
-  return text;
-}
+enum class Answer { Save, Again, Leave, None };
 
 class Edit {
  public:
@@ -126,12 +101,42 @@ class Edit {
   Status Run();
 
  private:
-  enum class Round { Done, Failed };
-  Round Apply(const std::string& text, Status& stop);
-  Round Merge(const std::vector<std::string>& lines, const std::vector<bool>& changed,
-              const config::ConfigRecord& mine, Status& stop);
-  std::size_t LastLineOf(int keyword, const std::vector<std::string>& lines,
-                         const std::vector<bool>& changed) const;
+  // A round goes Editing -> Reading -> Merging; it ends the edit from Reading or Merging, or
+  // starts another round (Editing again) after the answer "edit again".
+  enum class Stage { Start, Editing, Reading, Merging, Ended };
+  static bool Allowed(Stage from, Stage to) {
+    switch (to) {
+      case Stage::Editing:
+        return from == Stage::Start || from == Stage::Reading || from == Stage::Merging;
+      case Stage::Reading:
+        return from == Stage::Editing;
+      case Stage::Merging:
+        return from == Stage::Reading;
+      case Stage::Ended:
+        return from == Stage::Reading || from == Stage::Merging;
+      case Stage::Start:
+        break;
+    }
+    return false;
+  }
+  void Enter(Stage to) {
+    assert(Allowed(stage_, to) && "an edit's round moved out of turn");
+    stage_ = to;
+  }
+
+  // What a round came to: the edit ends (with `stop` when it failed), or the user edits again
+  // the text in `next_`.
+  enum class Round { Ended, Again };
+  Round Check(Status& stop);
+  Round Merge(const config::ConfigRecord& mine, std::span<const textfile::SettingChange> myChanges,
+              bool asked, Status& stop);
+  Answer Ask(std::string_view question, bool saving);
+  std::size_t LastLineOf(int keyword) const;
+
+  // The end of an edit that did not save what the user changed: `stop`, the text kept.
+  Stop Kept(Stop stop);
+  std::string KeptNote() const;
+  std::string SaveCommand() const;
 
   void Say(std::string_view line) {
     console_.Lines().Write(line);
@@ -142,43 +147,65 @@ class Edit {
   const Request& request_;
   RunConsole& console_;
   TextEncoding encoding_;
-  config::ConfigRecord base_;
-  std::vector<std::string> baseLines_;
+  Stage stage_ = Stage::Start;
+  EditBase base_;
   platform::EditedText edited_;
+  textfile::SettingLines lines_;  // the text the user left in the last round
+  std::vector<bool> changed_;     // of its lines
+  bool changes_ = false;          // the user changed or added a line that is read
+  bool changesWritten_ = false;   // and the changes file holds those lines
   std::vector<Note> notes_;
+  std::string next_;  // the text of the next round
 };
 
 Status Edit::Run() {
   const std::string editor = platform::ChosenEditor();
   if (editor.empty()) {
-    console_.WarningBytes(messages::kNoEditor, {});
-    return FatalStop(std::string(messages::kUnchanged));
+    Stop stop = FatalStop(std::string(messages::kUnchanged));
+    stop.why = std::string(messages::kNoEditor) + "\n";
+    return stop;
   }
+  config::ConfigRecord record;
   {
     // Read as the import reads it, so that a configuration the edit could not save is refused
     // before the user spends any work on it.
     OpenConfiguration config;
-    if (Status stop = LoadConfiguration(configName_, ConfigUse::Import, base_, config, console_))
+    if (Status stop = LoadConfiguration(configName_, ConfigUse::Import, record, config, console_))
       return stop;
   }  // no lock is held while the editor runs
   if (platform::SysError error = edited_.Create(platform::BaseOf(configName_.typed)))
     return FatalStop(messages::EditTextNotMade(edited_.Directory()),
                      Reason{edited_.Directory(), error.number});
-  std::string written =
-      textfile::ExportText(base_, configName_.upper, edited_.Path(), platform::Today());
-  written = text::InTextEncoding(std::move(written), encoding_);
-  baseLines_ = textfile::CutLines(written);
+  base_ = BaseText(record, configName_.upper, platform::Today(), encoding_);
+  std::string written = Joined(base_.read.lines);
   if (platform::SysError error = edited_.Write(written))
-    return FatalStop(messages::EditTextNotWritten(edited_.Path()),
-                     Reason{edited_.Path(), error.number});
-  console_.StepLine(messages::kEditing, edited_.Path());
+    return FatalStop(messages::EditTextNotWritten(edited_.Name()),
+                     Reason{edited_.Name(), error.number});
+  console_.StepLine(messages::kEditing, edited_.Name());
 
   for (bool firstRound = true;; firstRound = false) {
+    Enter(Stage::Editing);
     console_.Lines().Flush();
     // A console that can no longer be written ends the edit before the user's work begins.
     if (Status stop = ConsoleStop(console_)) return stop;
     const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
+    std::string text;
+    const platform::SysError readError = edited_.Read(text);
+    const bool unchanged = readError || (firstRound && text == written);
+    if (!unchanged) {
+      lines_ = textfile::ReadSettingLines(text, encoding_);
+      changed_ = textfile::LinesChanged(base_.read, lines_);
+      changes_ = std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+      changesWritten_ = false;
+      if (changes_) {
+        changesWritten_ = !edited_.WriteChanges(ChangedLines(lines_.lines, changed_));
+        edited_.KeepOnSignal(KeptNote());
+      }
+    }
+    const bool changes = !unchanged && changes_;
     if (outcome.passedSignal != 0) {
+      // The signal ends the run now that the editor has ended: the user's work, if any, is kept
+      // and named by the signal's clean-up (KeepOnSignal above).
       console_.Lines().Flush();
       console_.FlushWarnings();
       platform::EndBySignal(outcome.passedSignal);
@@ -187,113 +214,205 @@ Status Edit::Run() {
       std::optional<Reason> reason;
       if (outcome.kind == platform::EditorOutcome::Kind::NotStarted)
         reason = Reason{outcome.program, outcome.code};
-      return FatalStop(EditorFailed(outcome), reason);
+      Stop stop = FatalStop(EditorFailed(outcome), reason);
+      return changes ? Kept(std::move(stop)) : stop;
     }
-    std::string text;
-    if (platform::SysError error = edited_.Read(text))
-      return FatalStop(messages::EditTextNotRead(edited_.Path()),
-                       Reason{edited_.Path(), error.number});
+    if (readError)
+      return FatalStop(messages::EditTextNotRead(edited_.Name()),
+                       Reason{edited_.Path(), readError.number});
     // After a failed round the text saved as it was shown still holds what failed: it is read
     // again, not taken for no changes.
-    if (firstRound && text == written) {
+    if (unchanged) {
       Say(messages::kNoChanges);
       return std::nullopt;
     }
+    Enter(Stage::Reading);
     notes_.clear();
     Status stop;
-    if (Apply(text, stop) == Round::Done) return stop;
-
-    std::string answer;
-    console_.Lines().Flush();
-    while (true) {
-      if (!platform::AskOnTerminal(messages::kEditAgain, answer))
-        return FatalStop(std::string(messages::kCorrectErrors));
-      const std::string word = text::UpperAscii(answer);
-      if (word == text::UpperAscii(messages::kAgainAnswer)) break;
-      if (word == text::UpperAscii(messages::kLeaveAnswer))
-        return FatalStop(std::string(messages::kUnchanged));
+    if (Check(stop) == Round::Ended) {
+      Enter(Stage::Ended);
+      return stop;
     }
-    written = WithNotes(textfile::CutLines(text), notes_, encoding_);
+    written = std::move(next_);
     if (platform::SysError error = edited_.Write(written))
-      return FatalStop(messages::EditTextNotWritten(edited_.Path()),
-                       Reason{edited_.Path(), error.number});
+      return Kept(FatalStop(messages::EditTextNotWritten(edited_.Name()),
+                            Reason{edited_.Path(), error.number}));
   }
 }
 
-Edit::Round Edit::Apply(const std::string& text, Status& stop) {
-  const std::vector<std::string> lines = textfile::CutLines(text);
-  const std::vector<bool> changed = textfile::LinesChanged(baseLines_, lines);
-  if (std::find(changed.begin(), changed.end(), true) == changed.end()) {
+Answer Edit::Ask(std::string_view question, bool saving) {
+  // Whatever the question follows goes out before it, in a log too.
+  console_.Lines().Flush();
+  console_.FlushWarnings();
+  std::string answer;
+  while (platform::AskOnTerminal(question, answer)) {
+    const std::string word = text::UpperAscii(answer);
+    if (saving && word == text::UpperAscii(messages::kSaveAnswer)) return Answer::Save;
+    if (word == text::UpperAscii(messages::kAgainAnswer)) return Answer::Again;
+    if (word == text::UpperAscii(messages::kLeaveAnswer)) return Answer::Leave;
+  }
+  return Answer::None;
+}
+
+Edit::Round Edit::Check(Status& stop) {
+  if (std::find(changed_.begin(), changed_.end(), true) == changed_.end()) {
     Say(messages::kNoChanges);
-    return Round::Done;
+    return Round::Ended;
   }
 
-  // The user's lines alone, stored into the configuration as it was exported.
-  console_.StepText(std::string(messages::kImporting) + edited_.Path() +
+  // The user's lines alone, stored into the configuration the text was written from.
+  console_.StepText(std::string(messages::kImporting) + edited_.Name() +
                     std::string(messages::kImportingGap));
-  config::ConfigRecord mine = base_;
-  EditProgress progress(console_, edited_.Path(), request_.strict, notes_);
-  const std::string chosen = textfile::KeepOnly(lines, changed);
+  config::ConfigRecord mine = base_.record;
+  EditProgress progress(console_, edited_.Name(), notes_);
+  const std::string chosen = textfile::KeepOnly(lines_.lines, changed_);
   textfile::TextChunks source(chosen);
   const textfile::ImportResult imported =
       textfile::ImportLines(mine, source, &progress, textfile::kDefaultChunkSize, encoding_);
   console_.StepLine(messages::kCounterWipe, {});
+  const bool warned = imported.warnings != 0;
   // With --strict a line that warns is an error like an unknown keyword.
-  if (!imported.allFound || (request_.strict && imported.warnings != 0)) return Round::Failed;
-  return Merge(lines, changed, mine, stop);
+  if (Status refused = RefusedLines(imported, request_.strict)) {
+    switch (Ask(messages::kEditAgain, false)) {
+      case Answer::Again:
+        next_ = NextRound(lines_, notes_, nullptr, encoding_);
+        return Round::Again;
+      case Answer::Leave:
+        stop = FatalStop(std::string(messages::kUnchanged));
+        return Round::Ended;
+      case Answer::Save:
+      case Answer::None:
+        break;
+    }
+    stop = Kept(std::move(*refused));
+    return Round::Ended;
+  }
+  const std::vector<textfile::SettingChange> myChanges =
+      textfile::SettingChanges(base_.record, mine);
+  if (myChanges.empty()) {
+    Say(messages::kNoChanges);
+    return Round::Ended;
+  }
+  // On a terminal, a line not stored as written is asked about before the save; elsewhere it
+  // is saved as an import saves it.
+  bool asked = false;
+  if (warned && platform::TerminalAvailable()) {
+    ShowChanges(myChanges, console_.Lines());
+    switch (Ask(messages::kSaveAnyway, true)) {
+      case Answer::Save:
+        asked = true;
+        break;
+      case Answer::Again:
+        next_ = NextRound(lines_, notes_, nullptr, encoding_);
+        return Round::Again;
+      case Answer::Leave:
+        stop = FatalStop(std::string(messages::kUnchanged));
+        return Round::Ended;
+      case Answer::None:
+        stop = Kept(FatalStop(std::string(messages::kNoAnswer)));
+        return Round::Ended;
+    }
+  }
+  Enter(Stage::Merging);
+  return Merge(mine, myChanges, asked, stop);
 }
 
-std::size_t Edit::LastLineOf(int keyword, const std::vector<std::string>& lines,
-                             const std::vector<bool>& changed) const {
-  for (std::size_t i = lines.size(); i-- > 0;)
-    if (changed[i] && textfile::SettingKeyword(lines[i]) == keyword) return i + 1;
+std::size_t Edit::LastLineOf(int keyword) const {
+  for (std::size_t i = lines_.lines.size(); i-- > 0;)
+    if (changed_[i] && lines_.settings[i] == keyword) return i + 1;
   return 0;
 }
 
-Edit::Round Edit::Merge(const std::vector<std::string>& lines, const std::vector<bool>& changed,
-                        const config::ConfigRecord& mine, Status& stop) {
-  const std::vector<textfile::SettingChange> myChanges = textfile::SettingChanges(base_, mine);
-  if (myChanges.empty()) {
-    Say(messages::kNoChanges);
-    return Round::Done;
-  }
-
+Edit::Round Edit::Merge(const config::ConfigRecord& mine,
+                        std::span<const textfile::SettingChange> myChanges, bool asked,
+                        Status& stop) {
   // The configuration as it is now, under the import's lock until it is saved.
   config::ConfigRecord current;
   OpenConfiguration config;
-  if ((stop = LoadConfiguration(configName_, ConfigUse::Import, current, config, console_)))
-    return Round::Done;
-  const textfile::Merge merge =
-      textfile::ThreeWay(myChanges, textfile::SettingChanges(base_, current));
-  for (const textfile::Conflict& conflict : merge.conflicts) {
-    const std::size_t line = LastLineOf(conflict.keyword, lines, changed);
-    std::string note = messages::ConflictNote(messages::detail::KeywordName(conflict.keyword),
-                                              ValueOf(conflict.edited), ValueOf(conflict.saved));
-    console_.Lines().WriteCodePage(messages::Conflict(line, note));
-    console_.Lines().LineEnd();
-    notes_.push_back({line, std::move(note)});
+  if ((stop = LoadConfiguration(configName_, ConfigUse::Import, current, config, console_))) {
+    stop = Kept(std::move(*stop));
+    return Round::Ended;
   }
-  if (!merge.conflicts.empty()) return Round::Failed;
+  const textfile::Merge merge =
+      textfile::ThreeWay(myChanges, textfile::SettingChanges(base_.record, current));
+  if (!merge.conflicts.empty()) {
+    std::vector<Note> conflicts;
+    std::vector<int> conflicting;
+    for (const textfile::Conflict& conflict : merge.conflicts) {
+      const std::size_t line = LastLineOf(conflict.keyword);
+      std::string note = messages::ConflictNote(messages::detail::KeywordName(conflict.keyword),
+                                                ValueOf(conflict.edited), ValueOf(conflict.saved));
+      console_.Lines().WriteCodePage(messages::Conflict(line, note));
+      console_.Lines().LineEnd();
+      console_.Warning(messages::WarningPlace(edited_.Name(), line), note);
+      conflicts.push_back({line, note});
+      conflicting.push_back(conflict.keyword);
+      notes_.push_back({line, std::move(note)});
+    }
+    config.file = {};  // nobody waits for this run's lock while the user answers
+    switch (Ask(messages::kEditAgain, false)) {
+      case Answer::Again: {
+        // The configuration as it was read now is the next round's base: the user's changed
+        // lines stay, every other line shows what it holds now.
+        EditBase now = BaseText(current, configName_.upper, platform::Today(), encoding_);
+        const Rebase rebase{&base_, &now, &changed_, conflicts, conflicting};
+        next_ = NextRound(lines_, notes_, &rebase, encoding_);
+        base_ = std::move(now);
+        return Round::Again;
+      }
+      case Answer::Leave:
+        stop = FatalStop(std::string(messages::kUnchanged));
+        return Round::Ended;
+      case Answer::Save:
+      case Answer::None:
+        break;
+    }
+    Stop conflicted = FatalStop(std::string(messages::kConflicts));
+    conflicted.explained = true;  // each conflict is on standard error
+    stop = Kept(std::move(conflicted));
+    return Round::Ended;
+  }
 
-  // Only the lines of the settings taken: another's change to any other setting stays.
-  std::vector<bool> keep = changed;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    keep[i] = keep[i] && std::find(merge.take.begin(), merge.take.end(),
-                                   textfile::SettingKeyword(lines[i])) != merge.take.end();
+  // Only the settings taken: another's change to any other setting stays. A setting nobody else
+  // changed holds the same in both, so what changes is the user's change as shown.
   config::ConfigRecord merged = current;
-  const std::string taken = textfile::KeepOnly(lines, keep);
-  textfile::TextChunks takenSource(taken);
-  (void)textfile::ImportLines(merged, takenSource, nullptr, textfile::kDefaultChunkSize, encoding_);
-  const std::vector<textfile::SettingChange> changes = textfile::SettingChanges(current, merged);
+  std::vector<textfile::SettingChange> changes;
+  for (const textfile::SettingChange& change : myChanges) {
+    if (std::find(merge.take.begin(), merge.take.end(), change.keyword) == merge.take.end())
+      continue;
+    textfile::TakeSetting(merged, mine, change.keyword);
+    changes.push_back(change);
+  }
   if (changes.empty()) {
     Say(messages::kNoChanges);
-    return Round::Done;
+    return Round::Ended;
   }
-  ShowChanges(changes, console_.Lines());
+  if (!asked || changes.size() != myChanges.size()) ShowChanges(changes, console_.Lines());
   Say(request_.dryRun ? messages::SettingsWouldChange(changes.size())
                       : messages::SettingsWillChange(changes.size()));
-  if (!request_.dryRun) stop = SaveConfiguration(configName_, merged, config, console_);
-  return Round::Done;
+  if (!request_.dryRun) {
+    if ((stop = SaveConfiguration(configName_, merged, config, console_)))
+      stop = Kept(std::move(*stop));
+  }
+  return Round::Ended;
+}
+
+Stop Edit::Kept(Stop stop) {
+  if (!changes_) return stop;
+  edited_.Keep();
+  stop.after = KeptNote();
+  return stop;
+}
+
+std::string Edit::SaveCommand() const {
+  const std::string_view encoding = encoding_ == TextEncoding::Utf8 ? "UTF-8" : "CP865";
+  return "dravlo --encoding=" + std::string(encoding) + " I " + ShellQuoted(configName_.typed) +
+         " " + ShellQuoted(edited_.ChangesPath());
+}
+
+std::string Edit::KeptNote() const {
+  if (!changesWritten_) return messages::EditKeptText(edited_.Path());
+  return messages::EditKept(edited_.Path(), edited_.ChangesPath(), SaveCommand());
 }
 
 }  // namespace

@@ -430,9 +430,15 @@ inline std::string ConflictNote(std::string_view keyword, std::string_view edite
 inline std::string Conflict(std::size_t line, std::string_view note) {
   return "Conflict in Line " + std::to_string(line) + ": " + std::string(note);
 }
-// Asked on the terminal after a round that failed; the answers it takes.
+// Asked on the terminal after a round that failed; the answers it takes. Leaving the
+// configuration unchanged is the one end of an edit that drops the user's text, so it says so.
 inline constexpr std::string_view kEditAgain =
-    "Edit again (e) or leave the configuration unchanged (q)? ";
+    "Edit again (e) or leave the configuration unchanged, dropping your edit (q)? ";
+// Asked after the changes are shown, when a line the user wrote was not stored as written.
+inline constexpr std::string_view kSaveAnyway =
+    "Save anyway (s), edit again (e) or leave the configuration unchanged, dropping your edit "
+    "(q)? ";
+inline constexpr std::string_view kSaveAnswer = "s";
 inline constexpr std::string_view kAgainAnswer = "e";
 inline constexpr std::string_view kLeaveAnswer = "q";
 // The notes put at the top of the text for another round: comments the import skips, their
@@ -446,6 +452,76 @@ inline std::string NoteUnknownKeyword(std::string_view line) {
 inline std::string NoteLine(std::size_t line, std::string_view note) {
   return "Line " + std::to_string(line) + ": " + std::string(note);
 }
+// A conflicting setting's line in the text for another round shows the value saved meanwhile;
+// this note stands above it.
+inline std::string ConflictAbove(std::string_view note) {
+  return std::string(note) + "; below as saved meanwhile, what you leave there is saved";
+}
+
+// The head of the text an edit hands the editor, in place of the export's lines that say how to
+// import it: how the edit works.
+inline std::string EditHead(std::string_view configName) {
+  return "% Change the settings you want, then save and leave the editor: the setting lines\r\n"
+         "% you changed or added are then saved into " +
+         std::string(configName) +
+         ", read as an import reads\r\n"
+         "% them. Lines deleted, moved or left as they are change nothing. A setting shown\r\n"
+         "% as a comment is kept as it is unless you add a line for it. To leave the\r\n"
+         "% configuration unchanged, leave the editor without saving.\r\n"
+         "%";
+}
+inline constexpr std::size_t kEditHeadLines = 6;
+// A setting the text cannot carry, in place of its line: why, and its value with every control
+// character in caret notation. `breaker` is the CR, LF or Ctrl-Z it holds, or 0 for a value an
+// import would not take back as written.
+inline std::string NotShown(int keyword, char breaker, std::string_view value) {
+  std::string line = "% " + detail::KeywordName(keyword) + " is not shown, ";
+  switch (breaker) {
+    case '\r':
+      line += "it holds a CR";
+      break;
+    case '\n':
+      line += "it holds an LF";
+      break;
+    case '\x1A':
+      line += "it holds a Ctrl-Z";
+      break;
+    default:
+      line += "it would not come back as written";
+      break;
+  }
+  line += ": ";
+  for (const char c : value) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == 0x7F) {
+      line.push_back('^');
+      line.push_back(static_cast<char>(code ^ 0x40));
+    } else {
+      line.push_back(c);
+    }
+  }
+  return line;
+}
+
+// The kept text, when an edit ends without saving what the user changed: its two files, and the
+// command that applies the changes (its words quoted for the shell already).
+inline std::string EditKept(std::string_view text, std::string_view changes,
+                            std::string_view command) {
+  return "dravlo: your edit is kept in " + std::string(text) + "\n" +
+         "dravlo: the lines you changed are in " + std::string(changes) + "\n" +
+         "dravlo: to save them: " + std::string(command) + "\n";
+}
+// The same when the file of the changed lines could not be written.
+inline std::string EditKeptText(std::string_view text) {
+  return "dravlo: your edit is kept in " + std::string(text) + "\n";
+}
+// On standard error when neither VISUAL nor EDITOR names an editor and there is no terminal.
+inline constexpr std::string_view kNoEditor = "dravlo: no editor: set VISUAL or EDITOR";
+// Why an edit ends without its save, when the step that stopped it does not say it already.
+inline constexpr std::string_view kConflicts =
+    "Settings changed meanwhile: configuration unchanged";
+inline constexpr std::string_view kNoAnswer = "No answer: configuration unchanged";
+
 // Messages that end the edit.
 inline constexpr std::string_view kUnchanged = "Configuration unchanged";
 inline std::string EditorExited(int status) {
@@ -454,8 +530,6 @@ inline std::string EditorExited(int status) {
 inline std::string EditorSignalled(int signal) {
   return "The editor was ended by signal " + std::to_string(signal) + ": configuration unchanged";
 }
-// On standard error when neither VISUAL nor EDITOR names an editor and there is no terminal.
-inline constexpr std::string_view kNoEditor = "dravlo: no editor: set VISUAL or EDITOR";
 inline constexpr std::string_view kEditorNotStarted =
     "The editor could not be started: configuration unchanged";
 inline std::string EditTextNotMade(std::string_view directory) {

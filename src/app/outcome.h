@@ -36,13 +36,15 @@ struct Stop {
   // The lines standard error got while the run went on say why already (the import's lines in
   // error): nothing is added.
   bool explained = false;
+  // What standard error says after the why: whole lines, bytes as they are.
+  std::string after;
 };
 
 // Nothing when the step succeeded.
 using Status = std::optional<Stop>;
 
 inline Stop FatalStop(std::string message, std::optional<Reason> reason = std::nullopt) {
-  return {Stop::Kind::Fatal, std::move(message), 0, std::move(reason), {}, false};
+  return {Stop::Kind::Fatal, std::move(message), 0, std::move(reason), {}, false, {}};
 }
 // A fatal message whose reason standard error gets in the words of `why`.
 inline Stop FatalStopWhy(std::string message, std::string why) {
@@ -53,17 +55,17 @@ inline Stop FatalStopWhy(std::string message, std::string why) {
 // The console names the file as it shows names; the reason names it as typed, as the system
 // knows it.
 inline Stop OpeningStop(const platform::FileName& name, int error) {
-  return {Stop::Kind::OpeningError, name.shown, 0, Reason{name.typed, error}, {}, false};
+  return {Stop::Kind::OpeningError, name.shown, 0, Reason{name.typed, error}, {}, false, {}};
 }
 inline Reason ReasonAbout(const platform::FileName& name, int error) {
   return {name.typed, error};
 }
 // The conflicts are on standard error already.
 inline Stop ConflictedStop() {
-  return {Stop::Kind::Conflicted, {}, 0, std::nullopt, {}, true};
+  return {Stop::Kind::Conflicted, {}, 0, std::nullopt, {}, true, {}};
 }
 inline Stop IoStop(int error) {
-  return {Stop::Kind::IoError, {}, error, std::nullopt, {}, false};
+  return {Stop::Kind::IoError, {}, error, std::nullopt, {}, false, {}};
 }
 
 // The end of a run whose open under a lock did not succeed: a file that could not be opened is

@@ -25,4 +25,9 @@ bool AskOnTerminal(std::string_view question, std::string& answer) {
   }
 }
 
+bool TerminalAvailable() {
+  FileHandle terminal;
+  return !terminal.Open("/dev/tty", Access::ReadWrite, FileHandle::Kind::Stream);
+}
+
 }  // namespace dravlo::platform

@@ -12,4 +12,7 @@ namespace dravlo::platform {
 // False when there is no terminal, or it ends before a line is given.
 [[nodiscard]] bool AskOnTerminal(std::string_view question, std::string& answer);
 
+// Whether this process has a terminal to ask on.
+bool TerminalAvailable();
+
 }  // namespace dravlo::platform

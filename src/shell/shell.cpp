@@ -109,6 +109,7 @@ int EndRun(platform::Console& console, const app::RunConsole& run, const app::St
   console.Flush();
   if (run.Failure() != 0) return EndWithConsoleFailure(run.Failure(), run.SavedName());
   ShowWhy(stop);
+  if (!stop.after.empty()) platform::ReportLine(stop.after);
   return code;
 }
 

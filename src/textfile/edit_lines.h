@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The texts of an edit compared by setting line. Each setting is one line of the export, in a
-// fixed order, so a text the user edited is compared with the export it started from keyword by
-// keyword, not by position: a line deleted or moved changes nothing, a comment is no setting,
-// and only a setting line whose text differs from the exported line is read. Then a three-way
-// check against the configuration as it is now: the user's changes are taken where nobody else
-// changed the setting meanwhile, the other changes are kept, and a setting both changed to
-// different values is a conflict.
+// fixed order, so a text the user edited is compared with the text it started from setting by
+// setting, not by position: a line deleted or moved changes nothing, a comment is no setting,
+// and only a setting line whose text differs from the line it started as is read. Which setting
+// a line names is what the import says when it reads it (its Stored event), so that the edit and
+// the import can never disagree. Then a three-way check against the configuration as it is now:
+// the user's changes are taken where nobody else changed the setting meanwhile, the other changes
+// are kept, and a setting both changed to different values is a conflict.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "config/record.h"
+#include "text/codepage.h"
 
 namespace dravlo::textfile {
 
@@ -19,21 +24,33 @@ namespace dravlo::textfile {
 // ends the text), without their line ends.
 std::vector<std::string> CutLines(std::string_view text);
 
-// The keyword a line sets, as the import finds it: an index 1 to kKeywordCount, kNoKeyword for
-// a first word that is no keyword, or kNoSetting for a comment, an empty line or a keyword
-// without a setting.
+// What a line names for the import, besides a keyword 1 to kKeywordCount: kNoKeyword (0) for a
+// first word that is no keyword or a line that cannot be converted from UTF-8 (both errors),
+// kFieldless for a keyword without a setting (a notice), kNoSetting for a comment or a line of
+// blanks.
 inline constexpr int kNoSetting = -1;
-int SettingKeyword(std::string_view line);
+inline constexpr int kFieldless = -2;
 
-// Which lines of `edited` the import is to read: the setting lines whose text is not the line
-// that `base` (an export, cut into lines) holds for their keyword, and the lines whose first
-// word is no keyword (so that the import reports them).
-std::vector<bool> LinesChanged(std::span<const std::string> base,
-                               std::span<const std::string> edited);
+// A text cut into its lines, with what each names as the import reads it in `encoding`.
+struct SettingLines {
+  std::vector<std::string> lines;
+  std::vector<int> settings;  // one for each line
+};
+SettingLines ReadSettingLines(std::string_view text,
+                              text::TextEncoding encoding = text::TextEncoding::CodePage865);
+
+// Which lines of `edited` the import is to read: each line of a setting whose text is not the
+// line `base` holds for that setting, every line of a setting that stands on more than one line
+// (the later winning, as in an import), and each line the import reports (a first word that is
+// no keyword, a keyword without a setting, a line that cannot be converted).
+std::vector<bool> LinesChanged(const SettingLines& base, const SettingLines& edited);
 
 // `lines` as a text in which only the kept lines stand and every other line is empty: the
 // import reads only those, and counts lines as in the text the user saw.
 std::string KeepOnly(std::span<const std::string> lines, const std::vector<bool>& keep);
+
+// The fields of setting `keyword` in `to` made those of `from`, byte for byte.
+void TakeSetting(config::ConfigRecord& to, const config::ConfigRecord& from, int keyword);
 
 // A setting whose export line differs between two configurations.
 struct SettingChange {

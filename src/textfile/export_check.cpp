@@ -2,6 +2,7 @@
 #include "textfile/export_check.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -28,14 +29,6 @@ void ForEachField(const config::Row& row, int element, Visit visit) {
     const std::size_t at = std::size_t{row.ElementOffset(element)} + token.offset;
     visit(at, std::min(at + config::FieldSize(token.field), config::kConfigSize));
   }
-}
-
-// The element's fields in `to` made those of `from`.
-void CopyFields(config::ConfigRecord& to, const config::ConfigRecord& from, const config::Row& row,
-                int element) {
-  ForEachField(row, element, [&](std::size_t at, std::size_t end) {
-    std::memcpy(to.Bytes().data() + at, from.Bytes().data() + at, end - at);
-  });
 }
 
 // Whether the element's fields hold the same bytes in both blocks.
@@ -90,6 +83,13 @@ std::optional<ExportWarning> FirstDifferent(const config::ConfigRecord& record,
 }
 
 }  // namespace
+
+void CopyFields(config::ConfigRecord& to, const config::ConfigRecord& from, const config::Row& row,
+                int element) {
+  ForEachField(row, element, [&](std::size_t at, std::size_t end) {
+    std::memcpy(to.Bytes().data() + at, from.Bytes().data() + at, end - at);
+  });
+}
 
 bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
                            std::string& out) {
@@ -197,6 +197,49 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
                                           std::span<const LineToCheck> toCheck) {
   if (toCheck.empty()) return {};
   return CheckedWarnings(record, toCheck);
+}
+
+ExportedLines ExportForEdit(const config::ConfigRecord& record, std::string_view configName,
+                            const platform::Date& date) {
+  // The head names the file and the configuration's version text, which a damaged block may
+  // give a line end: shown there as '?', so that the head's lines stay whole (in a block whose
+  // version text runs into settings, in those settings too).
+  const auto whole = [](std::string_view text) {
+    std::string kept(text);
+    std::replace_if(kept.begin(), kept.end(), line_end::IsLineEndOrEndOfFile, '?');
+    return kept;
+  };
+  config::ConfigRecord shown = record;
+  const std::string version = whole(record.Text(config::kVersionTextOffset));
+  std::copy(version.begin(), version.end(),
+            shown.TextCharacters(config::kVersionTextOffset).begin());
+  std::vector<LineToCheck> toCheck;
+  const std::string text = ExportText(shown, whole(configName), {}, date, toCheck);
+  ExportedLines exported;
+  exported.warnings = ExportWarnings(shown, toCheck);
+  // Every line ends in CR LF, and only a value with a line end or a Ctrl-Z holds one inside: such
+  // a line is as long as its keyword's column and its value text.
+  auto breaking = exported.warnings.begin();
+  std::string value;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::uint64_t number = exported.lines.size() + 1;
+    while (breaking != exported.warnings.end() &&
+           (breaking->line < number || breaking->breaker == 0))
+      ++breaking;
+    std::size_t end = 0;
+    if (breaking != exported.warnings.end() && breaking->line == number) {
+      const config::KeywordTarget target = config::TargetOf(breaking->keyword);
+      value.clear();
+      config::AppendValueText(shown, *target.line, target.element, value);
+      end = at + KeywordText(breaking->keyword).size() + value.size();
+    } else {
+      end = text.find("\r\n", at);
+    }
+    assert(end != std::string::npos && text.compare(end, 2, "\r\n") == 0);
+    exported.lines.emplace_back(text, at, end - at);
+    at = end + 2;
+  }
+  return exported;
 }
 
 }  // namespace dravlo::textfile

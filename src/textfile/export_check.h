@@ -16,6 +16,7 @@
 
 #include "config/layout.h"
 #include "config/record.h"
+#include "platform/clock.h"
 #include "textfile/export.h"
 #include "textfile/line_reader.h"
 
@@ -29,6 +30,10 @@ struct ExportWarning {
   std::string readBack;   // what an import of the line stores there, written again
   char breaker = 0;       // CR, LF or Ctrl-Z when the value holds one (readBack then empty)
 };
+
+// The element's fields in `to` made those of `from`, byte for byte.
+void CopyFields(config::ConfigRecord& to, const config::ConfigRecord& from, const config::Row& row,
+                int element);
 
 // Appends the value text of the element as the export writes it, and returns whether its line
 // (the keyword's column and that text) is certain to come back as written: imported alone into
@@ -53,5 +58,15 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record);
 // The same from the lines not certain to come back (LinesToCheck, or what ExportText gave).
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
                                           std::span<const LineToCheck> toCheck);
+
+// The export of `record` for an edit, cut into its lines (a value's CR, LF or Ctrl-Z kept inside
+// its own line), with the warnings of the export's own check: the lines an import would not take
+// back as written, each naming its line's number there.
+struct ExportedLines {
+  std::vector<std::string> lines;
+  std::vector<ExportWarning> warnings;
+};
+ExportedLines ExportForEdit(const config::ConfigRecord& record, std::string_view configName,
+                            const platform::Date& date);
 
 }  // namespace dravlo::textfile

@@ -89,6 +89,7 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
   int previous = kNoKeyword;  // the keyword of the last setting line
   ImportResult result;
   const bool warn = observer != nullptr && observer->WantsWarnings();
+  const bool tellStored = observer != nullptr && observer->WantsStored();
   // For each keyword, the last line that named it.
   std::vector<std::uint64_t> namedOn(warn ? config::kKeywordCount + 1 : 0, 0);
   std::string_view physical;
@@ -154,6 +155,7 @@ ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
         plain ? physical.substr(firstWord.size())
               : RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer);
     const bool clean = config::StoreValue(record, *target.line, target.element, rest);
+    if (tellStored) observer->Stored(keyword, number);
     if (!warn) continue;
 
     const std::uint64_t earlierLine =

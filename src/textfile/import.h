@@ -43,6 +43,10 @@ class ImportObserver {
   virtual void UnknownKeyword(std::int16_t counter, std::string_view line) = 0;
   // A keyword without a setting (275, 476).
   virtual void FieldlessKeyword(int index) = 0;
+  // A setting line stored: the setting it names and its number in the file. This is the one
+  // place that decides which setting a line names; only an observer that asks is told.
+  virtual bool WantsStored() const { return false; }
+  virtual void Stored(int /*keyword*/, std::uint64_t /*lineNumber*/) {}
   // A line that did not go in as written. Only an observer that asks for warnings gets them:
   // the checks cost a little, and a run that shows nothing need not pay for them.
   virtual bool WantsWarnings() const { return false; }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/fuzz_edit_check.h"
 #include "../../fuzz/fuzz_export_check.h"
 #include "../../fuzz/fuzz_import_check.h"
 #include "../../fuzz/fuzz_load_check.h"
@@ -59,6 +60,10 @@ TEST(FuzzCorpus, ExportInputs) {
 
 TEST(FuzzCorpus, MergeInputs) {
   Replay("fuzz_merge", fuzzing::CheckMerge);
+}
+
+TEST(FuzzCorpus, EditInputs) {
+  Replay("fuzz_edit", fuzzing::CheckEdit);
 }
 
 }  // namespace
