@@ -11,7 +11,10 @@
 #   configuration, an object file, a folder) lie in the tree while it is made, and that the
 #   binary builds from it with the README's first command when neither GoogleTest nor Google
 #   Benchmark can be found, while the test build then stops at configure time with a clear
-#   message.
+#   message;
+# - builds the package again in two clones in other directories and in the unpacked tarball,
+#   which must give the same .deb byte for byte, dated the release date (or SOURCE_DATE_EPOCH);
+# - makes the tarball in a clone with a local change of LICENSE: it warns and holds the commit's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -161,5 +164,67 @@ grep -q "DRAVLO_TESTS is ON, but GTest was not found" "$work/test-configure.log"
   { cat "$work/test-configure.log"; fail "the test build without GoogleTest fails without saying why"; }
 echo "built from the tarball without GoogleTest and Google Benchmark; the test build says:"
 grep -A1 "DRAVLO_TESTS is ON" "$work/test-configure.log"
+
+echo "--- the same package from two clones in other directories and from the tarball"
+# Each clone holds the commit checked out here; the tarball was unpacked above. SOURCE_DATE_EPOCH
+# is unset, so the files' and the archive's dates are the release date's midnight (UTC).
+release_date="$(sed -n 's/^set(DRAVLO_RELEASE_DATE "\(.*\)")$/\1/p' CMakeLists.txt)"
+[ -n "$release_date" ] || fail "no DRAVLO_RELEASE_DATE in CMakeLists.txt"
+package_workflow() {
+  (cd "$1" && env -u SOURCE_DATE_EPOCH cmake --workflow --preset package) >"$work/$2.log" 2>&1 ||
+    { cat "$work/$2.log"; fail "cmake --workflow --preset package fails in $1"; }
+}
+clones=("$work/a/x" "$work/bb/yyy/z")
+for clone in "${clones[@]}"; do
+  git clone -q "$PWD" "$clone"
+  package_workflow "$clone" "$(basename "$clone")"
+done
+# An unpacked tarball is not a git clone, so only the package steps: the source tarball's step
+# needs the commit.
+(
+  cd "$work/dravlo-$version" && env -u SOURCE_DATE_EPOCH cmake --preset package &&
+    cmake --build --preset package && env -u SOURCE_DATE_EPOCH cpack --preset package
+) >"$work/from-tarball.log" 2>&1 ||
+  { cat "$work/from-tarball.log"; fail "no package from the tarball"; }
+package_name="$(basename "$deb")"
+sha256sum "${clones[0]}/build/package/$package_name" "${clones[1]}/build/package/$package_name" \
+  "$work/dravlo-$version/build/package/$package_name" | sed "s|$work/||" | tee "$work/sums"
+[ "$(awk '{ print $1 }' "$work/sums" | sort -u | wc -l)" -eq 1 ] ||
+  fail "the packages of the two clones and the tarball differ"
+# expect_dates DEB EPOCH: the archive's members, the control files and the package's files all
+# bear the date EPOCH (seconds since 1970).
+expect_dates() {
+  local archive files
+  archive="$(TZ=UTC ar tv "$1" | awk '{ print $4, $5, $6, $7 }' | sort -u)"
+  files="$({
+    dpkg-deb --ctrl-tarfile "$1" | TZ=UTC tar -tv --full-time
+    dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time
+  } | awk '{ print $4, $5 }' | sort -u)"
+  [ "$archive" = "$(date -u -d "@$2" '+%b %-d %H:%M %Y')" ] &&
+    [ "$files" = "$(date -u -d "@$2" '+%F %T')" ] ||
+    fail "the dates in $1 are not all $(date -u -d "@$2" '+%F %T'):" \
+      "${archive//$'\n'/, }; ${files//$'\n'/, }"
+}
+expect_dates "${clones[0]}/build/package/$package_name" "$(date -u -d "$release_date" +%s)"
+(cd "${clones[0]}" && SOURCE_DATE_EPOCH=1800000000 cpack --preset package) \
+  >"$work/epoch.log" 2>&1 ||
+  { cat "$work/epoch.log"; fail "cpack with SOURCE_DATE_EPOCH failed"; }
+expect_dates "${clones[0]}/build/package/$package_name" 1800000000
+echo "identical; every date is $release_date 00:00:00 UTC, or SOURCE_DATE_EPOCH's when it is set"
+
+echo "--- the tarball holds the commit, not a local change"
+clone="${clones[0]}"
+echo "a local change, never in the tarball" >>"$clone/LICENSE"
+(cd "$clone" && cpack --preset source) >"$work/dirty.log" 2>&1 ||
+  { cat "$work/dirty.log"; fail "the source tarball of a tree with a local change failed"; }
+grep -A3 "differs from the commit" "$work/dirty.log"
+grep -q "^ *LICENSE$" "$work/dirty.log" &&
+  grep -q "holds the commit HEAD, not these local changes" "$work/dirty.log" ||
+  fail "no warning that the tarball holds HEAD without the local change of LICENSE"
+tar -xOzf "$clone/build/package/dravlo-$version.tar.gz" "dravlo-$version/LICENSE" \
+  >"$work/LICENSE.packed"
+git -C "$clone" show HEAD:LICENSE | cmp -s - "$work/LICENSE.packed" ||
+  fail "the tarball holds the local change of LICENSE"
+echo "the tarball's LICENSE is the commit's"
 
 echo "package check: $(basename "$deb") and $(basename "$tarball") built, installed, run and checked"

@@ -48,6 +48,31 @@ function(dravlo_rfc2822_date iso result)
 endfunction()
 dravlo_rfc2822_date("${DRAVLO_RELEASE_DATE}" DRAVLO_RELEASE_DATE_RFC2822)
 
+# The release date's midnight UTC in seconds since 1970, the packages' dates when the environment
+# sets no SOURCE_DATE_EPOCH (cmake/CPackProjectConfig.cmake.in). Days from the civil date by
+# Hinnant's method, the year counted from March.
+function(dravlo_epoch_of_date iso result)
+  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" ignored "${iso}")
+  math(EXPR month "1${CMAKE_MATCH_2} - 100")
+  math(EXPR day "1${CMAKE_MATCH_3} - 100")
+  set(year ${CMAKE_MATCH_1})
+  set(shift 9)
+  if(month GREATER 2)
+    set(shift -3)
+  else()
+    math(EXPR year "${year} - 1")
+  endif()
+  math(EXPR era "${year} / 400")
+  math(EXPR year_of_era "${year} - ${era} * 400")
+  math(EXPR day_of_year "(153 * (${month} + ${shift}) + 2) / 5 + ${day} - 1")
+  math(EXPR day_of_era
+       "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+  math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
+  math(EXPR seconds "${days} * 86400")
+  set(${result} ${seconds} PARENT_SCOPE)
+endfunction()
+dravlo_epoch_of_date("${DRAVLO_RELEASE_DATE}" DRAVLO_RELEASE_EPOCH)
+
 find_program(DRAVLO_GZIP gzip REQUIRED)
 # gzip -9n: the best compression, no name or time stamp inside, as Debian wants it.
 function(dravlo_gzip file)

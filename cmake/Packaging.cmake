@@ -46,8 +46,9 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debian/strip.cmake")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")
-# The tarball holds exactly the files git tracks: cmake/CPackProjectConfig.cmake.in packs a
-# copy of them (cmake/SourceTree.cmake) instead of the source directory.
+# The tarball holds the files of the commit checked out, HEAD: cmake/CPackProjectConfig.cmake.in
+# packs them as git archive writes them (cmake/SourceTree.cmake) instead of the source
+# directory, and warns when the work tree has local changes, which stay out.
 
 # The values reach CPack as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
