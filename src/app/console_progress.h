@@ -128,16 +128,24 @@ inline Status RefusedLines(const textfile::ImportResult& imported, bool strict) 
 }
 
 // The changes as the dry run shows them: each setting line that changes, before and after, in
-// the export's order (the count follows, in the caller's words).
-inline void ShowChanges(std::span<const textfile::SettingChange> changes,
-                        platform::Console& lines) {
+// the export's order (the count follows, in the caller's words). Each line is ended by the
+// console's line end, or by `lineEnd` when one is given.
+inline void ShowChanges(std::span<const textfile::SettingChange> changes, platform::Console& lines,
+                        std::string_view lineEnd = {}) {
+  const auto end = [&lines, lineEnd] {
+    if (lineEnd.empty()) {
+      lines.LineEnd();
+    } else {
+      lines.Write(lineEnd);
+    }
+  };
   for (const textfile::SettingChange& change : changes) {
     lines.Write(messages::kLineBefore);
     lines.WriteCodePage(change.before);
-    lines.LineEnd();
+    end();
     lines.Write(messages::kLineAfter);
     lines.WriteCodePage(change.after);
-    lines.LineEnd();
+    end();
   }
 }
 

@@ -119,9 +119,12 @@ inline constexpr std::string_view kOptions[] = {
     "          txt -                  standard input (I) or standard output (E)",
     "          edit [cfg]             change settings in $VISUAL, else $EDITOR, else vi",
     "          merge base ours theirs merge by setting into ours (git's merge driver)",
+    "          get cfg KEYWORD...     print the values of settings, one a line",
+    "          set cfg KEYWORD=VALUE...  change settings; -n shows the changes",
     "",
     "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus",
     "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT",
+    "          dravlo set CORVANE.CFG C_Menus=31 C_MenuLine=23",
     "",
 };
 
@@ -176,6 +179,9 @@ inline std::string TextFileInUse(std::string_view name) {
 inline std::string SameFile(std::string_view name) {
   return "Text file and configuration file are the same file: " + std::string(name);
 }
+inline std::string OutputIsConfiguration(std::string_view name) {
+  return "Standard output is the configuration file: " + std::string(name);
+}
 inline std::string TextIsConfiguration(std::string_view name) {
   return "Text file is a configuration file, export refused: " + std::string(name);
 }
@@ -212,8 +218,8 @@ inline std::string UnknownEncoding(std::string_view value) {
   return "dravlo: unknown encoding " + std::string(value) + " (CP865 or UTF-8)\n";
 }
 inline std::string OptionDoesNotApply(std::string_view option, std::string_view command) {
-  return "dravlo: option " + std::string(option) + " does not apply to the " +
-         std::string(command) + "\n";
+  return "dravlo: option " + std::string(option) + " does not apply to " + std::string(command) +
+         "\n";
 }
 // --- Why a run failed, on standard error: "dravlo: ", the reason, a line feed. Every run that
 // ends with a non-zero exit code writes one at least. ---
@@ -231,6 +237,10 @@ inline std::string ExtraArgument(std::string_view word) {
 }
 inline constexpr std::string_view kMergeNeedsThree =
     "dravlo: merge needs three configurations: base, ours and theirs\n";
+inline constexpr std::string_view kGetNeedsMore =
+    "dravlo: get needs a configuration and one KEYWORD or more\n";
+inline constexpr std::string_view kSetNeedsMore =
+    "dravlo: set needs a configuration and one KEYWORD=VALUE or more\n";
 // The checks of a configuration, naming the file as typed.
 inline std::string OlderVersionFile(std::string_view typedName, std::string_view older,
                                     std::uint64_t size) {
@@ -412,6 +422,32 @@ inline std::string SettingsWouldChange(std::size_t count) {
   if (count == 0) return "No setting would change";
   return detail::Count(count, "setting", "settings") + " would change";
 }
+
+// --- get and set: a setting named on the command line, an assignment refused. ---
+inline std::string UnknownSetting(std::string_view word, int nearest) {
+  std::string line = "dravlo: unknown setting ";
+  line.append(word.empty() ? "''" : word);
+  if (nearest != 0)
+    line.append("; did you mean ")
+        .append(text::TrimRight(textfile::KeywordText(nearest)))
+        .append("?");
+  return line + "\n";
+}
+inline std::string NoSetting(int keyword) {
+  return Why("no setting " + detail::KeywordName(keyword));
+}
+inline std::string MissingEquals(std::string_view argument) {
+  return Why("missing '=' in " + std::string(argument));
+}
+// A value that would make a second line (CR, LF) or end the text (Ctrl-Z).
+inline std::string ValueBreaksLine(int keyword, char breaker) {
+  return Why("the value of " + detail::KeywordName(keyword) +
+             (breaker == '\x1A' ? " holds a Ctrl-Z" : " holds a line end"));
+}
+// Where the warnings of a get and a set stand: the command and the setting's number among the
+// arguments, from 1, in place of a file and a line.
+inline constexpr std::string_view kGetPlace = "get";
+inline constexpr std::string_view kSetPlace = "set";
 
 // --- The edit. ---
 inline constexpr std::string_view kEditing = "Editing   : ";  // followed by the text's name

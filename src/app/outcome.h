@@ -24,6 +24,7 @@ struct Stop {
     OpeningError,  // a line end, "Error opening: " and the name, the usage text; exit code 1
     IoError,       // an I/O error no step tests for: its report, its number as exit code
     Conflicted,    // a merge done but for conflicts, named already on standard error; exit code 1
+    Refused,       // nothing on the console, `why` on standard error; exit code 1
   };
   Kind kind;
   std::string text;  // the message, or the file name
@@ -63,6 +64,11 @@ inline Reason ReasonAbout(const platform::FileName& name, int error) {
 // The conflicts are on standard error already.
 inline Stop ConflictedStop() {
   return {Stop::Kind::Conflicted, {}, 0, std::nullopt, {}, true, {}};
+}
+// A command line the run refuses before it reads anything: a setting that get or set cannot
+// name, an assignment set cannot take.
+inline Stop RefusedStop(std::string why) {
+  return {Stop::Kind::Refused, {}, 0, std::nullopt, std::move(why), false, {}};
 }
 inline Stop IoStop(int error) {
   return {Stop::Kind::IoError, {}, error, std::nullopt, {}, false, {}};

@@ -3,13 +3,16 @@
 // and the options. The shell fills it in; the runs read it and nothing else of the command line.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/files.h"
 #include "text/codepage.h"
 
 namespace dravlo::app {
 
 // A new command is one more value here, its word in the shell's table and its run.
-enum class Command { Export, Import, Edit, Merge };
+enum class Command { Export, Import, Edit, Merge, Get, Set };
 
 // The character encoding of the text file; the console follows the locale whatever this says.
 using text::TextEncoding;
@@ -31,6 +34,15 @@ struct Request {
   bool quiet = false;          // no banner, progress lines or counter
   bool strict = false;         // the import's warnings are errors
   bool dryRun = false;         // everything up to writing, nothing written
+  // After the configuration's name: the keywords of a get, the KEYWORD=VALUE of a set, as typed.
+  std::vector<std::string> settings;
 };
+
+// The character set of the values that get prints and set reads: --encoding's, else the
+// console's.
+inline TextEncoding ValueEncoding(const Request& request, bool utf8Console) {
+  if (request.encodingGiven) return request.encoding;
+  return utf8Console ? TextEncoding::Utf8 : TextEncoding::CodePage865;
+}
 
 }  // namespace dravlo::app

@@ -5,6 +5,7 @@
 #include "app/outcome.h"
 #include "app/request.h"
 #include "app/run_console.h"
+#include "platform/console.h"
 
 namespace dravlo::app {
 
@@ -14,6 +15,14 @@ namespace dravlo::app {
 // Reads the configuration, stores the text file's lines into it and, when every line was
 // understood, saves it.
 [[nodiscard]] Status RunImport(const Request& request, RunConsole& console);
+
+// Prints on `output` the value text of each setting the request names, in order, one line
+// each, as its export line holds it.
+[[nodiscard]] Status RunGet(const Request& request, RunConsole& console, platform::Console& output);
+
+// Stores the request's assignments into the configuration as the lines of a text file and, when
+// a setting changed, saves it; a dry run shows the changes on `output`.
+[[nodiscard]] Status RunSet(const Request& request, RunConsole& console, platform::Console& output);
 
 // Exports the configuration to a private text, runs the user's editor on it, and imports the
 // lines the user changed into the configuration as it is then.

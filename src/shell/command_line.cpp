@@ -43,11 +43,17 @@ struct CommandWord {
   std::string_view name;  // as messages name the command
 };
 constexpr CommandWord kCommandWords[] = {
-    {"EXPORT", 1, app::Command::Export, "export"},
-    {"IMPORT", 1, app::Command::Import, "import"},
-    {"EDIT", 2, app::Command::Edit, "edit"},     // E alone is the export
-    {"MERGE", 5, app::Command::Merge, "merge"},  // git's kit runs it: only the whole word
+    {"EXPORT", 1, app::Command::Export, "the export"},
+    {"IMPORT", 1, app::Command::Import, "the import"},
+    {"EDIT", 2, app::Command::Edit, "the edit"},     // E alone is the export
+    {"MERGE", 5, app::Command::Merge, "the merge"},  // git's kit runs it: only the whole word
+    {"GET", 3, app::Command::Get, "get"},            // the whole word only
+    {"SET", 3, app::Command::Set, "set"},
 };
+
+bool NamesSettings(app::Command command) {
+  return command == app::Command::Get || command == app::Command::Set;
+}
 
 const CommandWord* FindCommand(std::string_view typed) {
   const std::string upper = text::UpperAscii(typed);
@@ -94,7 +100,7 @@ void ReadMerge(std::span<const std::string_view> words, bool utf8Console, Comman
                                                           : "";
   if (!option.empty()) {
     line.action = CommandLine::Action::OptionError;
-    line.error = app::messages::OptionDoesNotApply(option, "merge");
+    line.error = app::messages::OptionDoesNotApply(option, "the merge");
     return;
   }
   request.baseName = NameOf(words[1], utf8Console);
@@ -202,21 +208,35 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
     ReadMerge(words, utf8Console, line);
     return line;
   }
-  // The edit's text is its own: a text file name is no part of it.
-  const std::size_t most = request.command == app::Command::Edit ? 2 : 3;
-  if (words.size() > most) {
-    line.error = app::messages::ExtraArgument(words[most]);
-    return line;
+  if (NamesSettings(request.command)) {
+    // A configuration, then one setting at least.
+    if (words.size() < 3) {
+      line.error = request.command == app::Command::Get ? app::messages::kGetNeedsMore
+                                                        : app::messages::kSetNeedsMore;
+      return line;
+    }
+  } else {
+    // The edit's text is its own: a text file name is no part of it.
+    const std::size_t most = request.command == app::Command::Edit ? 2 : 3;
+    if (words.size() > most) {
+      line.error = app::messages::ExtraArgument(words[most]);
+      return line;
+    }
   }
-  if (request.strict && request.command == app::Command::Export) {
+  if (request.strict &&
+      (request.command == app::Command::Export || request.command == app::Command::Get)) {
     line.action = CommandLine::Action::OptionError;
     line.error = app::messages::OptionDoesNotApply("--strict", command->name);
     return line;
   }
 
   request.configName = NameOf(words.size() >= 2 ? words[1] : "CORVANE.CFG", utf8Console);
-  request.textName = NameOf(words.size() >= 3 ? words[2] : "CONFIG.TXT", utf8Console);
-  request.textIsStandardStream = words.size() >= 3 && words[2] == "-";
+  if (NamesSettings(request.command)) {
+    request.settings.assign(words.begin() + 2, words.end());
+  } else {
+    request.textName = NameOf(words.size() >= 3 ? words[2] : "CONFIG.TXT", utf8Console);
+    request.textIsStandardStream = words.size() >= 3 && words[2] == "-";
+  }
   line.action = CommandLine::Action::Run;
   return line;
 }

@@ -35,7 +35,8 @@ inline constexpr int kMergeFailure = 2;
 // ones bundled, long ones shortened to a prefix that names one; `--encoding` takes its value
 // after `=` or as the next argument. The first option error wins over everything, then -h, then
 // -V; what is left must be a command word and at most two names (the merge: three, and the name
-// its messages use). Names are kept whole; their
+// its messages use; get and set: a configuration and one setting or more). Names are kept whole;
+// their
 // console form upper-cases only ASCII letters when `utf8Console`.
 CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool utf8Console);
 

@@ -67,6 +67,8 @@ int ShowStop(platform::Console& console, const app::Stop& stop, int failure,
       return platform::IoExitCode(stop.error);
     case app::Stop::Kind::Conflicted:
       return kExitFailure;
+    case app::Stop::Kind::Refused:
+      break;
   }
   return failure;
 }
@@ -142,12 +144,16 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
   }
 
   const app::Request& request = line.request;
-  // An export to standard output leaves it to the text alone.
+  // An export to standard output leaves it to the text alone, get and set to their values and
+  // changes, and these two show no banner and no progress.
+  const bool settings =
+      request.command == app::Command::Get || request.command == app::Command::Set;
   const bool linesOnStandardError =
-      request.command == app::Command::Export && request.textIsStandardStream;
+      settings || (request.command == app::Command::Export && request.textIsStandardStream);
   platform::Console& console = linesOnStandardError ? standardError : standardOutput;
-  if (!request.quiet) ShowBanner(console);
-  app::RunConsole runConsole(console, request.quiet, &standardError);
+  const bool quiet = request.quiet || settings;
+  if (!quiet) ShowBanner(console);
+  app::RunConsole runConsole(console, quiet, &standardError);
   app::Status stop;
   try {
     switch (request.command) {
@@ -162,6 +168,12 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
         break;
       case app::Command::Merge:
         stop = app::RunMerge(request, runConsole);
+        break;
+      case app::Command::Get:
+        stop = app::RunGet(request, runConsole, standardOutput);
+        break;
+      case app::Command::Set:
+        stop = app::RunSet(request, runConsole, standardOutput);
         break;
     }
   } catch (const std::bad_alloc&) {

@@ -127,6 +127,22 @@ void AppendCodePageAsUtf8(std::string_view text, std::string& out) {
   }
 }
 
+namespace {
+
+// A control character (0 to 31, 127) in caret notation, any other as it is.
+void AppendCaret(std::uint8_t code, std::string& out) {
+  if (code < 32) {
+    out.push_back('^');
+    out.push_back(static_cast<char>(code + 64));
+  } else if (code == 127) {
+    out.append("^?");
+  } else {
+    out.push_back(static_cast<char>(code));
+  }
+}
+
+}  // namespace
+
 void AppendShown(std::string_view text, ShownAs how, std::string& out) {
   switch (how) {
     case ShownAs::Glyphs:
@@ -144,15 +160,12 @@ void AppendShown(std::string_view text, ShownAs how, std::string& out) {
       out.append("M-");
       code = static_cast<std::uint8_t>(code - 128);
     }
-    if (code < 32) {
-      out.push_back('^');
-      out.push_back(static_cast<char>(code + 64));
-    } else if (code == 127) {
-      out.append("^?");
-    } else {
-      out.push_back(static_cast<char>(code));
-    }
+    AppendCaret(code, out);
   }
+}
+
+void AppendCaretControls(std::string_view text, std::string& out) {
+  for (char c : text) AppendCaret(static_cast<std::uint8_t>(c), out);
 }
 
 void AppendCodePageTextAsUtf8(std::string_view text, std::string& out) {

@@ -27,6 +27,10 @@ enum class ShownAs {
 // The one routine that makes code-page text safe to show: appends `text` shown as `how`.
 void AppendShown(std::string_view text, ShownAs how, std::string& out);
 
+// Appends `text` with its control characters (0 to 31, and 127) in caret notation (^M for CR,
+// ^? for 127) and every other character as it is.
+void AppendCaretControls(std::string_view text, std::string& out);
+
 // The character encoding of a text file.
 enum class TextEncoding {
   CodePage865,  // the bytes of the configuration as they are

@@ -49,9 +49,12 @@ std::string OptionsBytes() {
          "          txt -                  standard input (I) or standard output (E)\r\n"
          "          edit [cfg]             change settings in $VISUAL, else $EDITOR, else vi\r\n"
          "          merge base ours theirs merge by setting into ours (git's merge driver)\r\n"
+         "          get cfg KEYWORD...     print the values of settings, one a line\r\n"
+         "          set cfg KEYWORD=VALUE...  change settings; -n shows the changes\r\n"
          "\r\n"
          "Examples: dravlo -q e CORVANE.CFG - | grep C_Menus\r\n"
          "          dravlo --encoding=UTF-8 import CORVANE.CFG CONFIG.TXT\r\n"
+         "          dravlo set CORVANE.CFG C_Menus=31 C_MenuLine=23\r\n"
          "\r\n";
 }
 
@@ -128,6 +131,36 @@ TEST_F(CommandLineTest, EachCallDoesWhatItSaysAndNothingElse) {
       {{}, 1, banner + usage, Tried("missing command"), Effect::Untouched},
       {{"E", "a", "b", "c"}, 1, banner + usage, Tried("extra argument c"), Effect::Untouched},
       {{"edit", "a", "b"}, 1, banner + usage, Tried("extra argument b"), Effect::Untouched},
+      // get and set: the whole word in any case, a configuration and one setting or more.
+      {{"get", "CORVANE.CFG", "C_Menus"}, 0, "12\n", "", Effect::Untouched},
+      {{"GeT", "-q", "CORVANE.CFG", "c_menus", "C_Menus"}, 0, "12\n12\n", "", Effect::Untouched},
+      {{"ge", "CORVANE.CFG", "C_Menus"},
+       1,
+       banner + usage,
+       Tried("unknown command ge"),
+       Effect::Untouched},
+      {{"get", "CORVANE.CFG"},
+       1,
+       banner + usage,
+       Tried("get needs a configuration and one KEYWORD or more"),
+       Effect::Untouched},
+      {{"set", "CORVANE.CFG", "C_Menus=31"}, 0, "", "", Effect::Imported},
+      {{"SET", "CORVANE.CFG", "--", "C_Menus=31"}, 0, "", "", Effect::Imported},
+      {{"set", "CORVANE.CFG", "C_Menus", "=31"},
+       1,
+       "",
+       "dravlo: missing '=' in C_Menus\n",
+       Effect::Untouched},
+      {{"set"},
+       1,
+       banner + usage,
+       Tried("set needs a configuration and one KEYWORD=VALUE or more"),
+       Effect::Untouched},
+      {{"--strict", "get", "CORVANE.CFG", "C_Menus"},
+       1,
+       banner + usage,
+       Tried("option --strict does not apply to get"),
+       Effect::Untouched},
 
       // Help and version succeed and ignore the rest of the line.
       {{"--help"}, 0, banner + usage + OptionsBytes(), "", Effect::Untouched},
