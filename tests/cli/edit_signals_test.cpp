@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // `dravlo edit` and the signals around the editor, through the built binary: a Ctrl-C or a
 // Ctrl-\ typed into ed on a terminal is ed's alone and the change is saved; a SIGTERM or SIGHUP
-// sent to dravlo alone reaches the editor, dravlo waits for it and then ends by that signal, and
-// no file of the edit is ever readable by others; with no editor named and no terminal none is
-// started.
+// sent to dravlo alone reaches the editor, dravlo waits for it and then ends by that signal,
+// keeping a text the editor changed, and no file of the edit is ever readable by others; with no
+// editor named and no terminal none is started.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,18 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kConfig = "CORVANE.CFG";
-
-std::string ConfigWith(const std::string& lines) {
-  return BytesOf(ConfigBuilder().Lines(lines).Build());
-}
-
 class EditSignalsTest : public CliTest {
  protected:
+  static constexpr const char* kConfig = "CORVANE.CFG";
+
   void SetUp() override {
     CliTest::SetUp();
     fs::create_directory(PathOf("tmp"));
-    original_ = ConfigWith("C_Menus 30\nScreenBlankSeconds 300\n");
+    original_ = BytesOf(ConfigBuilder().Lines("C_Menus 30\nScreenBlankSeconds 300\n").Build());
+    edited_ = BytesOf(ConfigBuilder().Lines("C_Menus 40\nScreenBlankSeconds 300\n").Build());
     WriteFile(kConfig, original_);
   }
 
@@ -75,6 +72,7 @@ class EditSignalsTest : public CliTest {
   }
 
   std::string original_;
+  std::string edited_;  // C_Menus changed from 30 to 40
 };
 
 // ed on the terminal of script(1), typed into after it has started: `keys` first, then a change
@@ -124,7 +122,7 @@ TEST_F(EdOnTerminalTest, ACtrlCOrACtrlBackslashInTheEditorIsTheEditorsAloneAndTh
     EXPECT_NE(result.output.find(c.seen), std::string::npos) << c.what << "\n" << result.output;
     EXPECT_NE(result.output.find("1 setting will change"), std::string::npos) << c.what << "\n"
                                                                               << result.output;
-    EXPECT_TRUE(ReadFile(kConfig) == ConfigWith("C_Menus 40\nScreenBlankSeconds 300\n")) << c.what;
+    EXPECT_TRUE(ReadFile(kConfig) == edited_) << c.what;
     EXPECT_TRUE(ProcessesLeft().empty()) << c.what << ": " << ProcessesLeft().front();
     EXPECT_TRUE(fs::is_empty(PathOf("tmp"))) << c.what;
   }
@@ -132,7 +130,8 @@ TEST_F(EdOnTerminalTest, ACtrlCOrACtrlBackslashInTheEditorIsTheEditorsAloneAndTh
 
 // An editor run directly (no quotes, nothing for the shell) that records what it sees: the
 // modes of its directory and file, the signal passed to it; it goes on after the signal and
-// writes its change in place a while later, as an editor saving on its way out.
+// writes its change in place a while later, as an editor saving on its way out (unless the file
+// "unchanged" is there).
 const char* const kSlowEditor =
     "#!/bin/sh\n"
     "stat -c %a \"$(dirname \"$1\")\" \"$1\" > modes-before\n"
@@ -141,7 +140,9 @@ const char* const kSlowEditor =
     "touch started\n"
     "i=0; while [ $i -lt 100 ] && [ ! -s got ]; do sleep 0.02; i=$((i+1)); done\n"
     "sleep 0.3\n"
-    "sed 's/^C_Menus .*/C_Menus              40/' \"$1\" > changed; cat changed > \"$1\"\n"
+    "[ -e unchanged ] || {\n"
+    "  sed 's/^C_Menus .*/C_Menus              40/' \"$1\" > changed; cat changed > \"$1\"\n"
+    "}\n"
     "stat -c %a \"$(dirname \"$1\")\" \"$1\" > modes-after\n"
     "touch ended\n";
 
@@ -151,11 +152,13 @@ TEST_F(EditSignalsTest, ATermOrHupToDravloIsPassedToTheEditorWhichItWaitsForThen
   struct Case {
     const char* what;
     int signal;
+    bool changes;  // the editor writes a change after the signal
   };
-  const Case cases[] = {{"TERM", SIGTERM}, {"HUP", SIGHUP}};
+  const Case cases[] = {{"TERM", SIGTERM, true}, {"HUP", SIGHUP, true}, {"TERM", SIGTERM, false}};
   for (const Case& c : cases) {
-    for (const char* name : {"started", "got", "ended", "modes-before", "modes-after"})
+    for (const char* name : {"started", "got", "ended", "modes-before", "modes-after", "unchanged"})
       fs::remove(PathOf(name));
+    if (!c.changes) WriteFile("unchanged", "");
     RunOptions options = EditorOptions(PathOf("slow-editor").string());
     options.withoutTerminal = true;
     std::vector<std::string> openDuring;
@@ -175,8 +178,21 @@ TEST_F(EditSignalsTest, ATermOrHupToDravloIsPassedToTheEditorWhichItWaitsForThen
     EXPECT_EQ(ReadFile("modes-after"), "700\n600\n") << c.what;
     EXPECT_TRUE(openDuring.empty()) << c.what << ": " << openDuring.front();
     EXPECT_TRUE(OpenToOthers().empty()) << c.what;
-    // The edit was not saved: the run ended by the signal.
+    // The edit was not saved: the run ended by the signal. A text the editor changed is kept
+    // and named on standard error, with the file of its changed lines; one it did not change is
+    // removed.
     EXPECT_TRUE(ReadFile(kConfig) == original_) << c.what;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(PathOf("tmp"))) kept.push_back(entry.path());
+    EXPECT_EQ(kept.size(), c.changes ? 1u : 0u) << c.what;
+    if (c.changes && kept.size() == 1) {
+      const std::string text = (kept.front() / "CORVANE.CFG.txt").string();
+      const std::string changes = (kept.front() / "CORVANE.CFG.changes.txt").string();
+      EXPECT_NE(ReadFileBytes(text).find("\nC_Menus              40"), std::string::npos);
+      EXPECT_NE(ReadFileBytes(changes).find("C_Menus              40\r\n"), std::string::npos);
+      EXPECT_NE(result.errors.find(text), std::string::npos) << c.what << result.errors;
+      EXPECT_NE(result.errors.find(changes), std::string::npos) << c.what << result.errors;
+    }
     fs::remove_all(PathOf("tmp"));
     fs::create_directory(PathOf("tmp"));
   }
