@@ -55,8 +55,11 @@ src/platform/replace.cpp :: s/  return CopyAttributes(old_->Fd(), file.Fd()) \&\
 src/platform/replace.cpp :: s/  if (oldInfo_.st_nlink > 1) return KeepOldBytes();/  if (false) return KeepOldBytes();/ :: a hard-linked file replaced by a new one
 src/platform/replace.cpp :: s/    marked.push_back(kCtrlZ);// :: no Ctrl-Z before the old tail of a text written in place
 src/platform/writer_lock.cpp :: s/    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kSucceeded;/    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || true) return kSucceeded;/ :: the lock never waited for
-src/platform/writer_lock.cpp :: s/if (fchmod(fd, WritersMode(file.st_mode)) != 0)/if (fchmod(fd, WritersMode(file.st_mode) | 0666) != 0)/ :: the lock file open to readers
-src/platform/writer_lock.cpp :: s/SameFile(named, lock)/named.st_dev == lock.st_dev/ :: a lock file removed meanwhile taken for the lock
+src/platform/lock_access.cpp :: s/  access.push_back({kOther, Granted(othersWrite), kNoId});/  access.push_back({kOther, kReadWrite, kNoId});/ :: the lock file open to readers
+src/platform/writer_lock.cpp :: s/      !SameFile(named, opened)) {/      named.st_dev != opened.st_dev) {/ :: a lock file removed meanwhile taken for the lock
+src/platform/lock_access.cpp :: s/  if (lock.st_uid == 0 || lock.st_uid == file.st_uid || lock.st_uid == geteuid()) return true;/  return true;/ :: the lock file's owner check always says yes
+src/platform/writer_lock.cpp :: s/  if (writer \&\& FollowsTheRules(fd, named, file)) return Hold(fd);/  if (writer) return Hold(fd);/ :: a lock file that breaks the rules used as it is
+src/platform/lock_access.cpp :: s/  if ((directory.st_mode \& S_IWOTH) != 0) return true;/  return true;/ :: the lock file removed where a writer cannot make it again
 src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (kind == LockKind::Exclusive \&\& false)/ :: the import takes no lock
 src/app/configuration_file.cpp :: s/^constexpr int kRereads = 10;/constexpr int kRereads = 0;/ :: an export reports a save in place half done as a CRC error
 src/platform/signals.cpp :: s/^  RemoveTemporaryFiles();$// :: a signal leaves the temporary file behind

@@ -78,7 +78,9 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
       path, importing ? platform::Access::ReadWrite : platform::Access::ReadOnly,
       importing ? platform::LockKind::Exclusive : platform::LockKind::None, kLockPatience,
       open.file, [&console] { console.Lines().Flush(); });
-  if (Status stop = LockStop(locked, name, messages::ConfigurationInUse(name.shown))) return stop;
+  if (Status stop = LockStop(locked, open.file.lock.Refusal(), name,
+                             messages::ConfigurationInUse(name.shown)))
+    return stop;
 
   const std::string readError(importing ? messages::kErrorWhileReadingOld
                                         : messages::kErrorWhileReading);

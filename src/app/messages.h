@@ -226,6 +226,20 @@ inline std::string OptionDoesNotApply(std::string_view option, std::string_view 
 inline std::string Why(std::string_view reason) {
   return "dravlo: " + std::string(reason) + "\n";
 }
+// Why the writers' lock file could not be used, on standard error: a file under its name that
+// another user planted and this run may not replace; none there, and none can be made by this
+// user.
+inline std::string LockFileInTheWay(std::string_view lockFile, std::uint32_t owner,
+                                    std::string_view file) {
+  return Why(std::string(lockFile) + " belongs to user " + std::to_string(owner) +
+             ", who may not write " + std::string(file) +
+             ": ask them or the directory's owner to remove it");
+}
+inline std::string LockFileCannotBeMade(std::string_view lockFile, std::string_view reason) {
+  return Why(std::string(lockFile) + ": " + std::string(reason) +
+             " (a run of dravlo by the directory's owner or by root leaves a lock file there that "
+             "every writer can use)");
+}
 // A usage error ends with this line, as the GNU tools' do.
 inline constexpr std::string_view kTryHelp = "Try 'dravlo --help' for more information.\n";
 inline constexpr std::string_view kMissingCommand = "dravlo: missing command\n";

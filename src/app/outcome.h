@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "app/messages.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
+#include "platform/io_error.h"
 
 namespace dravlo::app {
 
@@ -74,14 +76,32 @@ inline Stop IoStop(int error) {
   return {Stop::Kind::IoError, {}, error, std::nullopt, {}, false, {}};
 }
 
-// The end of a run whose open under a lock did not succeed: a file that could not be opened is
-// an opening error; one that another run holds ends the run with `inUse`, the message that
-// names it.
-inline Status LockStop(const platform::StepResult& outcome, const platform::FileName& name,
-                       std::string inUse) {
+// The end of a run whose open under a lock did not succeed: one that another writer holds past
+// the patience ends the run with `inUse`, the message that names it; a file that could not be
+// opened, or whose writers' lock could not be taken, is an opening error, standard error naming
+// the lock file where it is that one's (`refusal`).
+inline Status LockStop(const platform::StepResult& outcome, const platform::LockRefusal& refusal,
+                       const platform::FileName& name, std::string inUse) {
   if (!outcome) return std::nullopt;
-  if (outcome.step == platform::Step::Open) return OpeningStop(name, outcome.error.number);
-  return FatalStop(std::move(inUse), ReasonAbout(name, outcome.error.number));
+  if (outcome.step == platform::Step::TimedOut)
+    return FatalStop(std::move(inUse), ReasonAbout(name, outcome.error.number));
+  Stop stop = OpeningStop(name, outcome.error.number);
+  if (outcome.step != platform::Step::Lock) return stop;
+  stop.reason = Reason{refusal.lockFile, refusal.error};
+  switch (refusal.kind) {
+    case platform::LockRefusal::Kind::System:
+      break;
+    case platform::LockRefusal::Kind::CannotMake:
+      stop.reason.reset();
+      stop.why =
+          messages::LockFileCannotBeMade(refusal.lockFile, platform::ErrorText(refusal.error));
+      break;
+    case platform::LockRefusal::Kind::NotAWriter:
+      stop.reason.reset();
+      stop.why = messages::LockFileInTheWay(refusal.lockFile, refusal.owner, name.typed);
+      break;
+  }
+  return stop;
 }
 
 }  // namespace dravlo::app

@@ -230,11 +230,21 @@ StepResult OpenLocked(const std::string& path, Access access, LockKind kind,
     file.targetError = 0;
     file.target = FinalTarget(path, file.targetError);
 
-    bool timedOut = false;
-    if (kind == LockKind::Exclusive)
-      if (SysError error = file.lock.Take(file.target.empty() ? path : file.target, file.info,
-                                          file.handle.Fd(), deadline, timedOut, beforeWaiting))
-        return {timedOut ? Step::TimedOut : Step::Lock, error};
+    if (kind == LockKind::Exclusive) {
+      switch (file.lock.Take(file.target.empty() ? path : file.target, file.info, deadline,
+                             beforeWaiting)) {
+        case LockResult::Taken:
+          break;
+        case LockResult::Moved:
+          if (++attempts == kMostAttempts) return {Step::Open, {EAGAIN}};
+          if (SysError error = file.handle.Close()) return {Step::Open, error};
+          continue;
+        case LockResult::TimedOut:
+          return {Step::TimedOut, {EWOULDBLOCK}};
+        case LockResult::Refused:
+          return {Step::Lock, {file.lock.Refusal().error}};
+      }
+    }
 
     // The lock is taken; the name, and the file it finally stands for, must still lead to the
     // file opened. What the file holds now (a save made while this run waited may have

@@ -114,9 +114,9 @@ struct LockedFile {
 };
 
 // How an open under a lock ended: opened and locked; not opened (Open); or opened but not
-// locked (Lock, TimedOut), the file being another run's, refused at once or still held when the
-// patience ran out. `beforeWaiting` is called before the run pauses for a lock another run
-// holds.
+// locked: the lock refused (Lock, `file.lock.Refusal()` says why), or still held by another
+// writer when the patience ran out (TimedOut). `beforeWaiting` is called before the run pauses for
+// a lock another run holds.
 
 [[nodiscard]] StepResult OpenLocked(const std::string& path, Access access, LockKind kind,
                                     std::chrono::milliseconds patience, LockedFile& file,

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -13,9 +14,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <thread>
 
 #include "support/config_builder.h"
 
@@ -216,12 +221,16 @@ std::string SystemTool(const std::string& name) {
 
 std::string CliTest::UseFileSystemWithInodeFlags() {
   if (KeepsInodeFlags(directory_)) return {};
-  if (geteuid() != 0)
-    return "needs root to mount an ext4 image: this file system keeps no inode flags";
+  if (std::string why = UseExt4Image(""); !why.empty()) return why;
+  return KeepsInodeFlags(directory_) ? "" : "the ext4 image keeps no inode flags either";
+}
+
+std::string CliTest::UseExt4Image(const std::string& mkfsOptions) {
+  if (geteuid() != 0) return "needs root to mount an ext4 image";
   const std::string mkfs = SystemTool("mkfs.ext4");
   const std::string mount = SystemTool("mount");
   if (mkfs.empty() || mount.empty())
-    return "needs mkfs.ext4 (e2fsprogs) and mount, for an ext4 image that keeps inode flags";
+    return "needs mkfs.ext4 (e2fsprogs) and mount, for an ext4 image";
   // The files the test has made so far, to be put on the image.
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : std::filesystem::directory_iterator(directory_))
@@ -232,7 +241,9 @@ std::string CliTest::UseFileSystemWithInodeFlags() {
   if (fd < 0 || ftruncate(fd, 16 << 20) != 0) return "no room for an ext4 image";
   close(fd);
   const bool made =
-      std::system(("'" + mkfs + "' -q -F '" + image + "' >/dev/null 2>&1").c_str()) == 0 &&
+      std::system(
+          ("'" + mkfs + "' -q -F " + mkfsOptions + " '" + image + "' >/dev/null 2>&1").c_str()) ==
+          0 &&
       unshare(CLONE_NEWNS) == 0 &&
       ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
       std::system(
@@ -244,7 +255,85 @@ std::string CliTest::UseFileSystemWithInodeFlags() {
   rmdir((directory_ / "lost+found").c_str());
   chmod(directory_.c_str(), 0700);
   for (const auto& [name, bytes] : files) WriteFileBytes((directory_ / name).string(), bytes);
-  return KeepsInodeFlags(directory_) ? "" : "the ext4 image keeps no inode flags either";
+  return {};
+}
+
+namespace {
+
+std::string FirstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+}  // namespace
+
+std::vector<int> ChildrenOf(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<int> children;
+  for (int child; in >> child;) children.push_back(child);
+  return children;
+}
+
+bool Ended(int pid) {
+  const std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
+}
+
+int AwaitSystemCall(int tracer, long number, std::chrono::milliseconds held) {
+  const std::string prefix = std::to_string(number) + " ";
+  // When each child was first seen in the call, in this stretch of looks.
+  std::map<int, std::chrono::steady_clock::time_point> since;
+  while (!Ended(tracer)) {
+    const auto now = std::chrono::steady_clock::now();
+    std::map<int, std::chrono::steady_clock::time_point> still;
+    for (int child : ChildrenOf(tracer)) {
+      if (!FirstLine("/proc/" + std::to_string(child) + "/syscall").starts_with(prefix)) continue;
+      const auto found = since.find(child);
+      still[child] = found == since.end() ? now : found->second;
+      if (now - still[child] >= held) return child;
+    }
+    since = std::move(still);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return -1;
+}
+
+void StopHolder(pid_t holder) {
+  kill(-holder, SIGTERM);
+  waitpid(holder, nullptr, 0);
+}
+
+pid_t HoldLock(const std::string& path, bool shared, const std::vector<std::string>& wrapper) {
+  std::vector<std::string> command = wrapper;
+  command.insert(command.end(), {ToolPath("flock")});
+  if (shared) command.push_back("-s");
+  command.insert(command.end(), {path, "sleep", "60"});
+  const pid_t holder = fork();
+  if (holder == 0) {
+    setpgid(0, 0);  // flock and its sleep end together
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& part : command) argv.push_back(part.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // Wait until the holder has the lock (or has given up).
+  for (int tries = 0; tries < 2000; ++tries) {
+    const int probe = open(path.c_str(), O_RDONLY);
+    const bool held = probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0;
+    if (probe >= 0) close(probe);
+    if (held) return holder;
+    if (waitpid(holder, nullptr, WNOHANG) == holder) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  StopHolder(holder);
+  return -1;
 }
 
 std::string ToolPath(const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -60,6 +61,24 @@ std::string ToolPath(const std::string& name);
 // or when the binary is not linked statically.
 std::vector<std::string> StraceInjecting(const std::string& injection);
 
+// The children of `pid` (strace's: the binary, and the probes strace starts to learn what the
+// kernel offers).
+std::vector<int> ChildrenOf(int pid);
+// Whether the process `pid` has ended (a zombie, not yet waited for).
+bool Ended(int pid);
+// Waits until a child of `tracer` has been inside the system call `number` for `held` on end:
+// the call that strace holds by a delay, not a quick one of the same kind before it. The
+// child's id; -1 when the tracer ended first.
+int AwaitSystemCall(int tracer, long number,
+                    std::chrono::milliseconds held = std::chrono::milliseconds(200));
+
+// Starts flock(1) holding a lock on `path` (a shared one with `shared`) for a minute, under
+// `wrapper` (setpriv, to be another user) when given; its process group once the lock is held,
+// -1 when it never got it.
+int HoldLock(const std::string& path, bool shared, const std::vector<std::string>& wrapper = {});
+// Ends the holder HoldLock started.
+void StopHolder(int holder);
+
 // 2 December 2026, 00:00:00 UTC.
 inline constexpr const char* kFixedEpoch = "1796169600";
 
@@ -84,6 +103,10 @@ class CliTest : public ::testing::Test {
   // test's process and its children alone (needs root, mkfs.ext4, mount and a loop device).
   // Empty, or why it could not be done.
   std::string UseFileSystemWithInodeFlags();
+  // Puts the test's directory, with the files it holds, on a fresh 16 MB ext4 image made with
+  // `mkfsOptions`, mounted for this test's process and its children alone (needs root,
+  // mkfs.ext4, mount and a loop device). Empty, or why it could not be done.
+  std::string UseExt4Image(const std::string& mkfsOptions);
 
   std::filesystem::path directory_;
   bool mounted_ = false;

@@ -318,10 +318,11 @@ TEST_F(FilesTest, AnUnwritableDirectoryGivesAnOpeningErrorOnSave) {
   } else {
     fs::permissions(PathOf("SUB"), fs::perms::owner_all, fs::perm_options::add);
   }
+  // No writers' lock file can be made there either, so the run ends before it imports.
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, BannerBytes() + "Reading   : SUB/CORVANE.CFG\r\n" + kImportingOneLine +
-                               "Writing   : SUB/CORVANE.CFG\r\n" +
+  EXPECT_EQ(result.output, BannerBytes() + "Reading   : SUB/CORVANE.CFG\r\n" +
                                OpeningErrorBytes("SUB/CORVANE.CFG"));
+  EXPECT_TRUE(result.errors.starts_with("dravlo: SUB/.CORVANE.CFG.dravlo-lock: ")) << result.errors;
   EXPECT_TRUE(ReadFile("SUB/CORVANE.CFG") == old);
   EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("SUB")), fs::directory_iterator()), 1);
 }

@@ -22,41 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FirstLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-// The children of `pid` (strace's: the binary, and the probes strace starts to learn what the
-// kernel offers).
-std::vector<int> ChildrenOf(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
-  std::vector<int> children;
-  for (int child; in >> child;) children.push_back(child);
-  return children;
-}
-
-// Whether the process `pid` has ended (a zombie, not yet waited for).
-bool Ended(int pid) {
-  const std::string stat = FirstLine("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
-}
-
-// Waits until a child of `tracer` has entered the system call `number`; false when the tracer
-// ended first.
-bool AwaitSystemCall(int tracer, long number) {
-  const std::string prefix = std::to_string(number) + " ";
-  while (!Ended(tracer)) {
-    for (int child : ChildrenOf(tracer))
-      if (FirstLine("/proc/" + std::to_string(child) + "/syscall").starts_with(prefix)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
 class SaveRacesTest : public MenusImportTest {
  protected:
   void SetUp() override {
@@ -69,7 +34,7 @@ class SaveRacesTest : public MenusImportTest {
   RunOptions SavedByAnotherProgramAtTheExchange(const std::string& name, const std::string& bytes) {
     RunOptions options = Injecting("inject=renameat2:delay_enter=3000000:when=1");
     options.whileRunning = [this, name, bytes](int pid) {
-      EXPECT_TRUE(AwaitSystemCall(pid, SYS_renameat2)) << "the names were never exchanged";
+      EXPECT_GT(AwaitSystemCall(pid, SYS_renameat2), 0) << "the names were never exchanged";
       SaveAsAnotherProgram(name, bytes);
     };
     return options;
@@ -167,7 +132,7 @@ TEST_F(SaveRacesTest, AnExportThatMeetsASaveInPlaceHalfDoneReadsTheBlockAgain) {
   WriteFile("CORVANE.CFG", half);
   RunOptions options = Injecting("inject=pread64:delay_enter=2000000:when=2");
   options.whileRunning = [this](int pid) {
-    EXPECT_TRUE(AwaitSystemCall(pid, SYS_pread64)) << "the block was never read again";
+    EXPECT_GT(AwaitSystemCall(pid, SYS_pread64), 0) << "the block was never read again";
     const int fd = open(PathOf("CORVANE.CFG").c_str(), O_WRONLY);
     EXPECT_EQ(pwrite(fd, other_.data(), other_.size(), 0), static_cast<ssize_t>(other_.size()));
     close(fd);

@@ -77,44 +77,6 @@ TEST_F(SaveTest, TwentyImportsAtOnceKeepAllTwentyChanges) {
   for (const std::string& name : Listing()) EXPECT_NE(name.front(), '.') << name;
 }
 
-void StopHolder(pid_t holder) {
-  kill(-holder, SIGTERM);
-  waitpid(holder, nullptr, 0);
-}
-
-// Starts flock(1) holding a lock on `path` (a shared one with `shared`) for a minute, under
-// `wrapper` (setpriv, to be another user) when given; its process group once the lock is held,
-// -1 when it never got it.
-pid_t HoldLock(const std::string& path, bool shared, const std::vector<std::string>& wrapper = {}) {
-  std::vector<std::string> command = wrapper;
-  command.insert(command.end(), {ToolPath("flock")});
-  if (shared) command.push_back("-s");
-  command.insert(command.end(), {path, "sleep", "60"});
-  const pid_t holder = fork();
-  if (holder == 0) {
-    setpgid(0, 0);  // flock and its sleep end together
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (std::string& part : command) argv.push_back(part.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  // Wait until the holder has the lock (or has given up).
-  for (int tries = 0; tries < 2000; ++tries) {
-    const int probe = open(path.c_str(), O_RDONLY);
-    const bool held = probe >= 0 && flock(probe, LOCK_EX | LOCK_NB) != 0;
-    if (probe >= 0) close(probe);
-    if (held) return holder;
-    if (waitpid(holder, nullptr, WNOHANG) == holder) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  StopHolder(holder);
-  return -1;
-}
-
 TEST_F(SaveTest, ExportsBesideSavesInPlaceNeverSeeHalfASave) {
   // A second hard link sends every save in place; the exports take no lock and read the block
   // again when they met one half written.
@@ -380,7 +342,9 @@ TEST_F(SaveTest, AnOwnerThatCannotBeGivenSendsTheSaveInPlace) {
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == changed_);
   EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_ino, inode);
   EXPECT_EQ(StatOf(PathOf("CORVANE.CFG")).st_uid, 4242u);
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"CONFIG.TXT", "CORVANE.CFG"}));
+  // The owner may not write the directory: the lock file stays for its next import.
+  EXPECT_EQ(Listing(),
+            (std::vector<std::string>{".CORVANE.CFG.dravlo-lock", "CONFIG.TXT", "CORVANE.CFG"}));
 }
 
 TEST_F(SaveTest, ASignalDuringTheSaveRemovesTheTemporaryFileAndEndsTheRunBySignal) {
