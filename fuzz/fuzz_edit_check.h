@@ -2,8 +2,8 @@
 // The edit's change detection on any configuration and any edit of its text: the text the edit
 // writes holds no CR, LF or Ctrl-Z from a value, the text left as written changes nothing, and
 // whatever the user does to it, a line they did not change is never imported: the import of the
-// changed lines changes no setting that only unchanged lines name, and reading the unchanged
-// lines too would store nothing else.
+// changed lines changes no byte but those of the settings the changed lines name. (Whether a
+// line shown comes back as written is the export check's, fuzzed by fuzz_export.)
 //
 // The input: a seed for the configuration, the bytes of its HeaderText (up to a 0xFF byte), then
 // edits of the text's lines, each a position, a kind and a line (up to a LF).
@@ -28,7 +28,6 @@
 #include "textfile/edit_lines.h"
 #include "textfile/export.h"
 #include "textfile/import.h"
-#include "textfile/keywords.h"
 
 namespace dravlo::fuzzing {
 
@@ -104,18 +103,6 @@ inline std::string CheckEdit(std::span<const std::uint8_t> data) {
       textfile::TakeSetting(back, base.record, read.settings[i]);
   if (back != base.record) return "a setting no changed line names was changed";
 
-  // The unchanged lines read too store nothing that shows in a setting line of the text. (Their
-  // import may still change bytes, a flag's 2 stored as 1, that a text running past its field
-  // shows: such a text does not come back, and is shown only as a comment.)
-  config::ConfigRecord all = base.record;
-  textfile::TextChunks allSource(edited);
-  (void)textfile::ImportLines(all, allSource, nullptr, textfile::kDefaultChunkSize, encoding);
-  std::vector<bool> shown(textfile::kKeywordCount + 1, false);
-  for (const int setting : base.read.settings)
-    if (setting > 0) shown[setting] = true;
-  for (const textfile::SettingChange& differ : textfile::SettingChanges(mine, all))
-    if (shown[differ.keyword])
-      return "a line left as written stores another value than it shows: " + differ.before;
   return {};
 }
 

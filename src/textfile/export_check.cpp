@@ -214,7 +214,7 @@ ExportedLines ExportForEdit(const config::ConfigRecord& record, std::string_view
   std::copy(version.begin(), version.end(),
             shown.TextCharacters(config::kVersionTextOffset).begin());
   std::vector<LineToCheck> toCheck;
-  const std::string text = ExportText(shown, whole(configName), {}, date, toCheck);
+  const std::string text = ExportText(shown, whole(configName), "", date, toCheck);
   ExportedLines exported;
   exported.warnings = ExportWarnings(shown, toCheck);
   // Every line ends in CR LF, and only a value with a line end or a Ctrl-Z holds one inside: such

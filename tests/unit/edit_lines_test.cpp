@@ -11,6 +11,7 @@
 #include "config/record.h"
 #include "platform/clock.h"
 #include "support/config_builder.h"
+#include "support/line_starting.h"
 #include "textfile/export.h"
 #include "textfile/export_check.h"
 #include "textfile/import.h"
@@ -19,6 +20,8 @@
 namespace dravlo {
 namespace {
 
+using testing::LineStarting;
+
 using textfile::Conflict;
 using textfile::SettingChange;
 
@@ -26,14 +29,6 @@ constexpr platform::Date kDate{2, 12, 2026};
 
 std::string ExportOf(const config::ConfigRecord& record) {
   return textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", kDate);
-}
-
-// The index of the line that starts with `start`.
-std::size_t LineStarting(const std::vector<std::string>& lines, std::string_view start) {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].starts_with(start)) return i;
-  ADD_FAILURE() << "no line starts with " << start;
-  return 0;
 }
 
 TEST(EditLinesTest, LinesAreCutAsTheImportCutsThem) {
