@@ -192,17 +192,21 @@ TEST_F(EditorTest, TheExitStatusOrTheSignalComesBack) {
 // ones this process receives while it runs.
 TEST_F(EditorTest, ASignalThatWouldEndTheRunIsPassedToTheEditorWhichIsWaitedFor) {
   const std::string record = Path("received");
-  const std::string editor = Script("editor", "trap 'echo TERM >> \"" + record +
-                                                  "\"' TERM\n"
-                                                  "trap 'echo HUP >> \"" +
-                                                  record +
-                                                  "\"; exit 5' HUP\n"
-                                                  "kill -TERM $PPID\n"
-                                                  "until [ -s \"" +
-                                                  record +
-                                                  "\" ]; do sleep 0.01; done\n"
-                                                  "kill -HUP $PPID\n"
-                                                  "while :; do sleep 0.01; done\n");
+  // Bounded waits: an editor that is passed nothing ends by itself, with another status.
+  const std::string editor =
+      Script("editor", "record='" + record +
+                           "'\n"
+                           "trap 'echo TERM >> \"$record\"' TERM\n"
+                           "trap 'echo HUP >> \"$record\"; exit 5' HUP\n"
+                           "kill -TERM $PPID\n"
+                           "i=0\n"
+                           "until [ -s \"$record\" ] || [ $i -gt 300 ]; do\n"
+                           "  sleep 0.01; i=$((i+1))\n"
+                           "done\n"
+                           "kill -HUP $PPID\n"
+                           "i=0\n"
+                           "while [ $i -lt 300 ]; do sleep 0.01; i=$((i+1)); done\n"
+                           "exit 9\n");
   const EditorOutcome outcome = platform::RunEditor(editor + " -f", Path("text"));
   EXPECT_EQ(outcome.kind, EditorOutcome::Kind::Exited);
   EXPECT_EQ(outcome.code, 5);
