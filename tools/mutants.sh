@@ -82,6 +82,10 @@ src/platform/editor.cpp :: s/^    kill(child, signal);$/    (void)child;/ :: a s
 src/platform/editor.cpp :: s/\*?\[#~=%/*?[#~%/ :: an editor value with an assignment executed without the shell
 src/platform/edited_text.cpp :: s/fchmod(own_.Fd(), S_IRWXU)/fchmod(own_.Fd(), S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH)/ :: the edit's private directory open to others
 src/platform/signals.cpp :: s/    if (entry.kept != 0) {/    if (false) {/ :: a text to be kept removed by a signal
+src/textfile/setting_merge.cpp :: /      config::CopyFieldBytes(theirs, merge.merged, \*target.line, target.element);/d :: the merge takes none of the other side's settings
+src/textfile/setting_merge.cpp :: s/    if (config::SameFieldBytes(ours, theirs, \*target.line, target.element)) continue;/    if (false) continue;/ :: both sides' same change to a setting taken for a conflict
+src/textfile/setting_merge.cpp :: s/ || ours.Byte(at) == theirs.Byte(at)) continue;/) continue;/ :: a byte no setting names that both sides changed alike reported as unmerged
+src/textfile/setting_merge.cpp :: s/  for (std::size_t at = config::kCheckValueSize; at < config::kConfigSize; ++at) {/  for (std::size_t at = 0; at < config::kConfigSize; ++at) {/ :: the check value reported as unmerged bytes
 EOF
 }
 

@@ -53,13 +53,10 @@ void ShowConflicts(const textfile::SettingMerge& merge, const config::ConfigReco
       console.Warning(where, messages::kNoLineTakesTheirs);
       continue;
     }
-    const bool utf8 = console.WarningsUtf8() && std::any_of(value.begin(), value.end(), [](char c) {
-                        return static_cast<unsigned char>(c) >= 0x80;
-                      });
     const std::string shown =
-        utf8 ? text::InTextEncoding(std::string(value), text::TextEncoding::Utf8)
-             : std::string(value);
-    console.WarningBytes(where, messages::TakeTheirs(keyword, shown, name.typed, utf8));
+        console.WarningsUtf8() ? text::InTextEncoding(std::string(value), text::TextEncoding::Utf8)
+                               : std::string(value);
+    console.WarningBytes(where, messages::TakeTheirs(keyword, shown, name.typed));
   }
   if (!merge.unmerged.empty()) {
     std::size_t bytes = 0;

@@ -611,20 +611,19 @@ namespace detail {
 inline std::string ShellWord(std::string_view word) {
   const bool plain = !word.empty() && word.find_first_not_of(
                                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                          "0123456789_-+.,/:@%") == std::string_view::npos;
+                                          "0123456789_-+.,/:=@%") == std::string_view::npos;
   if (plain) return std::string(word);
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 }  // namespace detail
-// The command that gives the merged configuration theirs' value of a conflicting setting: the
-// line `keyword value` imported (`utf8`: the value is in UTF-8).
+// The command that gives the merged configuration theirs' value of a conflicting setting (the
+// value in the console's character set, as the set reads it).
 inline std::string TakeTheirs(std::string_view keyword, std::string_view value,
-                              std::string_view typedName, bool utf8) {
-  const std::string line = std::string(keyword) + " " + std::string(value);
-  return "  to take theirs: printf '%s\\n' " + detail::ShellWord(line) + " | dravlo " +
-         (utf8 ? "--encoding=UTF-8 " : "") + "I " + detail::ShellWord(typedName) + " -";
+                              std::string_view typedName) {
+  return "  to take theirs: dravlo set " + detail::ShellWord(typedName) + " " +
+         detail::ShellWord(std::string(keyword) + "=" + std::string(value));
 }
 inline constexpr std::string_view kNoLineTakesTheirs =
     "  no text line gives theirs' value exactly: settle it by hand";

@@ -106,21 +106,22 @@ TEST_F(MergeDriverTest, EachConflictNamesTheCommandThatTakesTheOtherValue) {
   EXPECT_EQ(result.errors,
             "dravlo: CORVANE.CFG: C_Menus changed on both sides: base \"30\", ours \"31\", "
             "theirs \"32\"\n"
-            "dravlo: CORVANE.CFG:   to take theirs: printf '%s\\n' 'C_Menus 32' | dravlo I "
-            "CORVANE.CFG -\n"
+            "dravlo: CORVANE.CFG:   to take theirs: dravlo set CORVANE.CFG C_Menus=32\n"
             "dravlo: CORVANE.CFG: HeaderText changed on both sides: base \"Harbour\", ours "
             "\"Quay\", theirs \"K\xC3\xA5re's\"\n"
-            "dravlo: CORVANE.CFG:   to take theirs: printf '%s\\n' 'HeaderText K\xC3\xA5re'\\''s' "
-            "| dravlo --encoding=UTF-8 I CORVANE.CFG -\n"
+            "dravlo: CORVANE.CFG:   to take theirs: dravlo set CORVANE.CFG "
+            "'HeaderText=K\xC3\xA5re'\\''s'\n"
             "dravlo: CORVANE.CFG: 2 settings in conflict, ours' value kept; every other change of "
             "both sides is merged\n");
   EXPECT_EQ(ReadFile("OURS.CFG"), ours);
 
-  // The commands, run as shown, give the other side's values.
-  for (const char* line : {"C_Menus 32\n", "HeaderText K\xC3\xA5re's\n"}) {
-    WriteFile("LINE.TXT", line);
-    ASSERT_EQ(Run({"-q", "--encoding=UTF-8", "I", "OURS.CFG", "LINE.TXT"}).exitCode, 0);
-  }
+  // The commands, run as shown by a shell in the same locale, give the other side's values.
+  RunOptions shell = utf8;
+  shell.wrapper = {"/bin/sh", "-c",
+                   "dravlo() { \"$0\" \"$@\"; }; dravlo set OURS.CFG C_Menus=32 && "
+                   "dravlo set OURS.CFG 'HeaderText=K\xC3\xA5re'\\''s'"};
+  const RunResult taken = Run({}, shell);
+  ASSERT_EQ(taken.exitCode, 0) << taken.output << taken.errors;
   EXPECT_EQ(ReadFile("OURS.CFG"), ReadFile("THEIRS.CFG"));
 
   // Theirs' HeaderText with a Ctrl-Z: no line carries it.
