@@ -154,6 +154,7 @@ class Edit {
   std::vector<bool> changed_;     // of its lines
   bool changes_ = false;          // the user changed or added a line that is read
   bool changesWritten_ = false;   // and the changes file holds those lines
+  bool keptOnSignal_ = false;     // a signal keeps the text
   std::vector<Note> notes_;
   std::string next_;  // the text of the next round
 };
@@ -196,10 +197,13 @@ Status Edit::Run() {
       lines_ = textfile::ReadSettingLines(text, encoding_);
       changed_ = textfile::LinesChanged(base_.read, lines_);
       changes_ = std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+      // A signal from now on keeps the text and the lines changed, which a round that went back
+      // to the text as written leaves empty.
       changesWritten_ = false;
-      if (changes_) {
+      if (changes_ || keptOnSignal_) {
         changesWritten_ = !edited_.WriteChanges(ChangedLines(lines_.lines, changed_));
         edited_.KeepOnSignal(KeptNote());
+        keptOnSignal_ = true;
       }
     }
     const bool changes = !unchanged && changes_;
@@ -217,9 +221,10 @@ Status Edit::Run() {
       Stop stop = FatalStop(EditorFailed(outcome), reason);
       return changes ? Kept(std::move(stop)) : stop;
     }
+    // A text that cannot be read is lost; what an earlier round kept of it is not.
     if (readError)
-      return FatalStop(messages::EditTextNotRead(edited_.Name()),
-                       Reason{edited_.Path(), readError.number});
+      return Kept(FatalStop(messages::EditTextNotRead(edited_.Name()),
+                            Reason{edited_.Name(), readError.number}));
     // After a failed round the text saved as it was shown still holds what failed: it is read
     // again, not taken for no changes.
     if (unchanged) {

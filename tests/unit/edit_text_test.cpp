@@ -113,6 +113,16 @@ TEST(EditTextTest, TheRoundAfterAConflictStartsFromTheConfigurationAsItIsNow) {
   EXPECT_EQ(std::count(now.begin(), now.end(), true), 1);
 }
 
+// A Linux file name may hold a line end; the text's head keeps its lines all the same.
+TEST(EditTextTest, ANameWithALineEndKeepsTheHeadWhole) {
+  const config::ConfigRecord record = testing::ConfigBuilder().Lines("C_Menus 30\n").Build();
+  const app::EditBase base =
+      app::BaseText(record, "A\nB.CFG", kDate, text::TextEncoding::CodePage865);
+  EXPECT_EQ(base.read.lines.size(),
+            textfile::CutLines(textfile::ExportText(record, "AB.CFG", "CONFIG.TXT", kDate)).size());
+  EXPECT_EQ(base.read.lines[3], "% Configuration Exported from A?B.CFG Version 1.51");
+}
+
 TEST(EditTextTest, AWordIsQuotedForTheShellWhenItNeedsTo) {
   const std::pair<std::string, std::string> cases[] = {
       {"CORVANE.CFG", "CORVANE.CFG"},
