@@ -298,10 +298,10 @@ Edit::Round Edit::Check(Status& stop) {
     Say(messages::kNoChanges);
     return Round::Ended;
   }
-  // On a terminal, a line not stored as written is asked about before the save; elsewhere it
-  // is saved as an import saves it.
+  // On a terminal, a line not stored as written is asked about before the save (a dry run saves
+  // nothing to ask about); elsewhere it is saved as an import saves it.
   bool asked = false;
-  if (warned && platform::TerminalAvailable()) {
+  if (warned && !request_.dryRun && platform::TerminalAvailable()) {
     ShowChanges(myChanges, console_.Lines());
     switch (Ask(messages::kSaveAnyway, true)) {
       case Answer::Save:

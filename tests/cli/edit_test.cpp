@@ -581,7 +581,8 @@ class EditOnTerminalTest : public EditTest {
     EditTest::SetUp();
     script_ = ToolPath("script");
   }
-  RunResult EditAnswering(const std::string& answer, const std::string& editorScript) {
+  RunResult EditAnswering(const std::string& answer, const std::string& editorScript,
+                          const std::vector<std::string>& arguments = {"edit"}) {
     const std::string editor = PathOf("editor.sh").string();
     WriteFile("editor.sh", "#!/bin/sh\n" + editorScript);
     fs::permissions(editor, fs::perms::owner_all);
@@ -594,7 +595,7 @@ class EditOnTerminalTest : public EditTest {
     options.wrapper = {"/bin/sh", "-c",
                        "printf '" + answer + "\\n' | exec '" + script_ + "' -qec \"$*\" /dev/null",
                        "sh"};
-    return Run({"edit"}, options);
+    return Run(arguments, options);
   }
 
   std::string script_;
@@ -692,6 +693,13 @@ TEST_F(EditOnTerminalTest, AWarningIsAskedAboutBeforeTheSave) {
           << ReadFile("round2.txt");
     }
   }
+  // A dry run saves nothing, so it asks nothing.
+  WriteFile(kConfig, original_);
+  const RunResult dry = EditAnswering("s", rounds, {"-n", "edit"});
+  EXPECT_EQ(dry.exitCode, 0) << dry.output;
+  EXPECT_EQ(dry.output.find(question), std::string::npos) << dry.output;
+  EXPECT_NE(dry.output.find("1 setting would change"), std::string::npos) << dry.output;
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
 }
 
 // A conflict settled by editing again: the second round shows the value saved meanwhile below a
