@@ -12,8 +12,9 @@
 #   binary builds from it with the README's first command when neither GoogleTest nor Google
 #   Benchmark can be found, while the test build then stops at configure time with a clear
 #   message;
-# - builds the package again in two clones in other directories and in the unpacked tarball,
-#   which must give the same .deb byte for byte, dated the release date (or SOURCE_DATE_EPOCH);
+# - builds the package again in two clones in other directories (the second on a tmpfs where
+#   there is one) and in the unpacked tarball, which must give the same .deb byte for byte, dated
+#   the release date (or SOURCE_DATE_EPOCH), and the same tarball from the two clones;
 # - makes the tarball in a clone with a local change of LICENSE: it warns and holds the commit's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,8 +23,10 @@ work="$(mktemp -d)"
 # Untracked files in the tree while the tarball is made (a user's configuration, a stray object
 # file, a folder of notes); none of them may go in. Only the ones made here are removed.
 made=()
+shm=""
 cleanup() {
   rm -rf "$work"
+  if [ -n "$shm" ]; then rm -rf "$shm"; fi
   if [ ${#made[@]} -gt 0 ]; then rm -rf "${made[@]}"; fi
 }
 trap cleanup EXIT
@@ -165,7 +168,7 @@ grep -q "DRAVLO_TESTS is ON, but GTest was not found" "$work/test-configure.log"
 echo "built from the tarball without GoogleTest and Google Benchmark; the test build says:"
 grep -A1 "DRAVLO_TESTS is ON" "$work/test-configure.log"
 
-echo "--- the same package from two clones in other directories and from the tarball"
+echo "--- the same package from two clones (two file systems) and the tarball; the same tarball"
 # Each clone holds the commit checked out here; the tarball was unpacked above. SOURCE_DATE_EPOCH
 # is unset, so the files' and the archive's dates are the release date's midnight (UTC).
 release_date="$(sed -n 's/^set(DRAVLO_RELEASE_DATE "\(.*\)")$/\1/p' CMakeLists.txt)"
@@ -174,7 +177,15 @@ package_workflow() {
   (cd "$1" && env -u SOURCE_DATE_EPOCH cmake --workflow --preset package) >"$work/$2.log" 2>&1 ||
     { cat "$work/$2.log"; fail "cmake --workflow --preset package fails in $1"; }
 }
-clones=("$work/a/x" "$work/bb/yyy/z")
+# The second clone lies on another file system where there is one (a tmpfs beside a disk): the
+# package depends on that no more than on the directory.
+second="$work/bb/yyy/z"
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(stat -f -c %T /dev/shm)" = tmpfs ] &&
+  [ "$(stat -f -c %T "$work")" != tmpfs ]; then
+  shm="$(mktemp -d /dev/shm/dravlo-package-check.XXXXXX)"
+  second="$shm/bb/yyy/z"
+fi
+clones=("$work/a/x" "$second")
 for clone in "${clones[@]}"; do
   git clone -q "$PWD" "$clone"
   package_workflow "$clone" "$(basename "$clone")"
@@ -191,6 +202,10 @@ sha256sum "${clones[0]}/build/package/$package_name" "${clones[1]}/build/package
   "$work/dravlo-$version/build/package/$package_name" | sed "s|$work/||" | tee "$work/sums"
 [ "$(awk '{ print $1 }' "$work/sums" | sort -u | wc -l)" -eq 1 ] ||
   fail "the packages of the two clones and the tarball differ"
+sha256sum "${clones[0]}/build/package/dravlo-$version.tar.gz" \
+  "${clones[1]}/build/package/dravlo-$version.tar.gz" | sed "s|$work/||" | tee "$work/tarball-sums"
+[ "$(awk '{ print $1 }' "$work/tarball-sums" | sort -u | wc -l)" -eq 1 ] ||
+  fail "the source tarballs of the two clones differ"
 # expect_dates DEB EPOCH: the archive's members, the control files and the package's files all
 # bear the date EPOCH (seconds since 1970).
 expect_dates() {

@@ -43,6 +43,9 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "git, bash-completion")
 # dbgsym package (CPACK_DEBIAN_DEBUGINFO_PACKAGE) is not used: CMake 3.25 writes its md5sums
 # with the build directory's absolute paths, which dpkg and lintian reject.
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debian/strip.cmake")
+# The packages repacked so that nothing of the build directory's file system goes in: the
+# package's Installed-Size, the tarball's order (cmake/Repack.cmake).
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/Repack.cmake")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")
