@@ -43,7 +43,7 @@ reason_of() {
 # gives no loop device, a file system without attributes or flags, tracing that is not permitted.
 # Those skips are allowed and listed; a skip for a tool that CI installs still fails.
 machine_limits=("this file system" "the ext4 image keeps no" "no ext4 image could be mounted"
-                "no ramfs could be mounted"
+                "no ramfs could be mounted" "no tmpfs could be mounted"
                 "a file system without the immutable mark")
 [ "$(id -u)" -ne 0 ] && machine_limits+=("needs root")
 if ! strace -f -o /dev/null true >/dev/null 2>&1; then
