@@ -131,6 +131,10 @@ class Edit {
   Round Merge(const config::ConfigRecord& mine, std::span<const textfile::SettingChange> myChanges,
               bool asked, Status& stop);
   Answer Ask(std::string_view question, bool saving);
+  // What a round that asked comes to by the answers every question takes: edit again (the text
+  // for it written anew from `rebase` when given), or leave the configuration unchanged; without
+  // either, `unsaved` ends the edit and the text is kept.
+  Round AfterAnswer(Answer answer, Stop unsaved, Status& stop, const Rebase* rebase = nullptr);
   std::size_t LastLineOf(int keyword) const;
 
   // The end of an edit that did not save what the user changed: `stop`, the text kept.
@@ -259,6 +263,22 @@ Answer Edit::Ask(std::string_view question, bool saving) {
   return Answer::None;
 }
 
+Edit::Round Edit::AfterAnswer(Answer answer, Stop unsaved, Status& stop, const Rebase* rebase) {
+  switch (answer) {
+    case Answer::Again:
+      next_ = NextRound(lines_, notes_, rebase, encoding_);
+      return Round::Again;
+    case Answer::Leave:
+      stop = FatalStop(std::string(messages::kUnchanged));
+      return Round::Ended;
+    case Answer::Save:
+    case Answer::None:
+      break;
+  }
+  stop = Kept(std::move(unsaved));
+  return Round::Ended;
+}
+
 Edit::Round Edit::Check(Status& stop) {
   if (std::find(changed_.begin(), changed_.end(), true) == changed_.end()) {
     Say(messages::kNoChanges);
@@ -277,21 +297,8 @@ Edit::Round Edit::Check(Status& stop) {
   console_.StepLine(messages::kCounterWipe, {});
   const bool warned = imported.warnings != 0;
   // With --strict a line that warns is an error like an unknown keyword.
-  if (Status refused = RefusedLines(imported, request_.strict)) {
-    switch (Ask(messages::kEditAgain, false)) {
-      case Answer::Again:
-        next_ = NextRound(lines_, notes_, nullptr, encoding_);
-        return Round::Again;
-      case Answer::Leave:
-        stop = FatalStop(std::string(messages::kUnchanged));
-        return Round::Ended;
-      case Answer::Save:
-      case Answer::None:
-        break;
-    }
-    stop = Kept(std::move(*refused));
-    return Round::Ended;
-  }
+  if (Status refused = RefusedLines(imported, request_.strict))
+    return AfterAnswer(Ask(messages::kEditAgain, false), std::move(*refused), stop);
   const std::vector<textfile::SettingChange> myChanges =
       textfile::SettingChanges(base_.record, mine);
   if (myChanges.empty()) {
@@ -303,20 +310,10 @@ Edit::Round Edit::Check(Status& stop) {
   bool asked = false;
   if (warned && !request_.dryRun && platform::TerminalAvailable()) {
     ShowChanges(myChanges, console_.Lines());
-    switch (Ask(messages::kSaveAnyway, true)) {
-      case Answer::Save:
-        asked = true;
-        break;
-      case Answer::Again:
-        next_ = NextRound(lines_, notes_, nullptr, encoding_);
-        return Round::Again;
-      case Answer::Leave:
-        stop = FatalStop(std::string(messages::kUnchanged));
-        return Round::Ended;
-      case Answer::None:
-        stop = Kept(FatalStop(std::string(messages::kNoAnswer)));
-        return Round::Ended;
-    }
+    const Answer answer = Ask(messages::kSaveAnyway, true);
+    if (answer != Answer::Save)
+      return AfterAnswer(answer, FatalStop(std::string(messages::kNoAnswer)), stop);
+    asked = true;
   }
   Enter(Stage::Merging);
   return Merge(mine, myChanges, asked, stop);
@@ -355,27 +352,16 @@ Edit::Round Edit::Merge(const config::ConfigRecord& mine,
       notes_.push_back({line, std::move(note)});
     }
     config.file = {};  // nobody waits for this run's lock while the user answers
-    switch (Ask(messages::kEditAgain, false)) {
-      case Answer::Again: {
-        // The configuration as it was read now is the next round's base: the user's changed
-        // lines stay, every other line shows what it holds now.
-        EditBase now = BaseText(current, configName_.upper, platform::Today(), encoding_);
-        const Rebase rebase{&base_, &now, &changed_, conflicts, conflicting};
-        next_ = NextRound(lines_, notes_, &rebase, encoding_);
-        base_ = std::move(now);
-        return Round::Again;
-      }
-      case Answer::Leave:
-        stop = FatalStop(std::string(messages::kUnchanged));
-        return Round::Ended;
-      case Answer::Save:
-      case Answer::None:
-        break;
-    }
+    // Edited again, the configuration as it was read now is the next round's base: the user's
+    // changed lines stay, every other line shows what it holds now.
+    EditBase now = BaseText(current, configName_.upper, platform::Today(), encoding_);
+    const Rebase rebase{&base_, &now, &changed_, conflicts, conflicting};
     Stop conflicted = FatalStop(std::string(messages::kConflicts));
     conflicted.explained = true;  // each conflict is on standard error
-    stop = Kept(std::move(conflicted));
-    return Round::Ended;
+    const Round round =
+        AfterAnswer(Ask(messages::kEditAgain, false), std::move(conflicted), stop, &rebase);
+    if (round == Round::Again) base_ = std::move(now);
+    return round;
   }
 
   // Only the settings taken: another's change to any other setting stays. A setting nobody else
