@@ -113,7 +113,7 @@ inline constexpr std::string_view kOptions[] = {
     "          -V, --version          show the version of dravlo and exit",
     "          -q, --quiet            no banner, progress lines or line counter",
     "          -n, --dry-run          do everything but write a file",
-    "              --strict           (import, edit) refuse a line that warns",
+    "              --strict           (import, edit, set) refuse a line that warns",
     "              --encoding=CODE    the text file in CP865 (default) or UTF-8",
     "          --                     ends the options",
     "          txt -                  standard input (I) or standard output (E)",

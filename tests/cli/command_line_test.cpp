@@ -43,7 +43,7 @@ std::string OptionsBytes() {
          "          -V, --version          show the version of dravlo and exit\r\n"
          "          -q, --quiet            no banner, progress lines or line counter\r\n"
          "          -n, --dry-run          do everything but write a file\r\n"
-         "              --strict           (import, edit) refuse a line that warns\r\n"
+         "              --strict           (import, edit, set) refuse a line that warns\r\n"
          "              --encoding=CODE    the text file in CP865 (default) or UTF-8\r\n"
          "          --                     ends the options\r\n"
          "          txt -                  standard input (I) or standard output (E)\r\n"
