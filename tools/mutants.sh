@@ -86,6 +86,7 @@ src/textfile/setting_merge.cpp :: /      config::CopyFieldBytes(theirs, merge.me
 src/textfile/setting_merge.cpp :: s/    if (config::SameFieldBytes(ours, theirs, \*target.line, target.element)) continue;/    if (false) continue;/ :: both sides' same change to a setting taken for a conflict
 src/textfile/setting_merge.cpp :: s/ || ours.Byte(at) == theirs.Byte(at)) continue;/) continue;/ :: a byte no setting names that both sides changed alike reported as unmerged
 src/textfile/setting_merge.cpp :: s/  for (std::size_t at = config::kCheckValueSize; at < config::kConfigSize; ++at) {/  for (std::size_t at = 0; at < config::kConfigSize; ++at) {/ :: the check value reported as unmerged bytes
+src/textfile/nearest_keyword.cpp :: s/> 2 \* best) continue;/> best) continue;/ :: keywords ruled out by their characters one edit too soon
 EOF
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -62,11 +64,22 @@ std::string Upper(std::string_view word) {
   return upper;
 }
 
+// The characters a word holds, one bit each (64 bits for 256 characters: some share a bit). An
+// insertion or deletion changes this set by one bit at most, a replacement by two, a swap of
+// neighbours by none, so two words whose sets differ in n bits are at least n / 2 edits apart:
+// most keywords are ruled out for a word without filling a row of the distance table.
+constexpr std::uint64_t CharacterBits(std::string_view upper) {
+  std::uint64_t bits = 0;
+  for (const char c : upper) bits |= std::uint64_t{1} << (static_cast<unsigned char>(c) % 64);
+  return bits;
+}
+
 // The keywords upper-cased, by index from 1 at element 0, made when compiling.
 struct UpperName {
   std::array<char, kKeywordWidth> characters{};
   std::size_t size = 0;
-  std::string_view View() const { return {characters.data(), size}; }
+  std::uint64_t bits = 0;
+  constexpr std::string_view View() const { return {characters.data(), size}; }
 };
 constexpr std::array<UpperName, kKeywordCount> kUpperNames = [] {
   std::array<UpperName, kKeywordCount> names{};
@@ -77,6 +90,7 @@ constexpr std::array<UpperName, kKeywordCount> kUpperNames = [] {
       const char c = name[at];
       names[i].characters[at] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    names[i].bits = CharacterBits(names[i].View());
   }
   return names;
 }();
@@ -96,9 +110,12 @@ int NearestKeyword(std::string_view word) {
   bool tied = false;
   Rows rows;
   const std::string upper = Upper(word);
+  const std::uint64_t bits = CharacterBits(upper);
   for (int index = 1; index <= kKeywordCount; ++index) {
     if (config::TargetOf(index).line == nullptr) continue;
-    const std::string_view name = kUpperNames[static_cast<std::size_t>(index - 1)].View();
+    const UpperName& keyword = kUpperNames[static_cast<std::size_t>(index - 1)];
+    if (static_cast<std::size_t>(std::popcount(bits ^ keyword.bits)) > 2 * best) continue;
+    const std::string_view name = keyword.View();
     // A keyword as near as the nearest so far is a tie; one nearer replaces it.
     const std::size_t distance = DistanceWithin(upper, name, best, rows);
     if (distance < best) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,54 @@ TEST(NearestKeyword, AgreesWithTheDistanceOverTheWholeTable) {
       }
     }
     EXPECT_EQ(NearestKeyword(word), within == 1 ? only : kNoKeyword) << word;
+  }
+}
+
+// The same rule, worked out the long way for mistyped keywords and random words: the search's
+// short cuts (rows cut at the bound, keywords ruled out by their characters) change no answer.
+TEST(NearestKeyword, AgreesWithEveryDistanceForMistypedAndRandomWords) {
+  std::mt19937 random(26);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+  auto letter = [&] { return letters[random() % letters.size()]; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string word;
+    if (round % 3 == 0) {
+      word.resize(1 + random() % 16);
+      for (char& c : word) c = letter();
+    } else {
+      const int index = 1 + static_cast<int>(random() % kKeywordCount);
+      word = std::string(text::TrimRight(KeywordText(index)));
+      for (unsigned edits = 1 + random() % 3; edits > 0 && !word.empty(); --edits) {
+        const std::size_t at = random() % word.size();
+        switch (random() % 3) {
+          case 0:
+            word.erase(at, 1);
+            break;
+          case 1:
+            word.insert(at, 1, letter());
+            break;
+          default:
+            word[at] = letter();
+        }
+      }
+    }
+    if (word.empty() || LookupWord(word) != kNoKeyword) continue;
+    std::size_t least = SIZE_MAX;
+    int nearest = kNoKeyword;
+    int atLeast = 0;
+    for (int other = 1; other <= kKeywordCount; ++other) {
+      if (config::TargetOf(other).line == nullptr) continue;
+      const std::size_t distance = KeywordDistance(word, text::TrimRight(KeywordText(other)));
+      if (distance < least) {
+        least = distance;
+        nearest = other;
+        atLeast = 1;
+      } else if (distance == least) {
+        ++atLeast;
+      }
+    }
+    const bool clear = least <= SuggestionReach(word.size()) && atLeast == 1;
+    EXPECT_EQ(NearestKeyword(word), clear ? nearest : kNoKeyword) << word;
   }
 }
 
