@@ -56,13 +56,15 @@ std::string LockPath(const std::string& target, const std::string& name) {
 SysError Dress(int fd, const struct stat& file) {
   struct stat made {};
   if (fstat(fd, &made) != 0) return {errno};
+  bool given = false;
   if (geteuid() == 0) {
     if (made.st_uid != file.st_uid || made.st_gid != file.st_gid)
-      (void)!fchown(fd, file.st_uid, file.st_gid);
+      given = fchown(fd, file.st_uid, file.st_gid) == 0;
   } else if (made.st_gid != file.st_gid && InGroup(file.st_gid)) {
-    (void)!fchown(fd, static_cast<uid_t>(-1), file.st_gid);
+    given = fchown(fd, static_cast<uid_t>(-1), file.st_gid) == 0;
   }
-  if (fstat(fd, &made) != 0) return {errno};
+  // What the owner and group are now, where they changed.
+  if (given && fstat(fd, &made) != 0) return {errno};
   if (SysError error = GiveAccess(fd, LockAccess(file, made.st_uid, made.st_gid))) return error;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return {errno};
   return kSucceeded;
