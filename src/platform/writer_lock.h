@@ -12,11 +12,13 @@
 // The states of a lock file, and who may move it from one to the next:
 //
 //   missing   no file under the name. Any writer who may make a file in the directory builds one
-//             completely before it has a name: an unnamed file (O_TMPFILE; a temporary name
-//             where the file system has none), its owner and group set to the file's where the
-//             maker may (root: both; a member of the file's group: the group), its access granted
-//             to every writer, locked. Then it is linked under the name (`linkat`), which fails
-//             when another writer was quicker (EEXIST): that one is used. A writer who may not
+//             completely before it has the name: under a random temporary name of its own
+//             (made with O_EXCL; an unnamed file, O_TMPFILE, where the directory is append-only
+//             and the temporary name could not go again), its owner and group set to the file's
+//             where the maker may (root: both; a member of the file's group: the group), its access
+//             granted to every writer, locked. Then it is linked under the name (`linkat`), which
+//             fails when another writer was quicker (EEXIST): that one is used; a name that then
+//             holds another file than the one built is looked at again. A writer who may not
 //             make one (EACCES, ENOSPC, EDQUOT, EMFILE) fails, naming the reason.
 //   found     a file under the name. It is judged by what `fstatat` says of the name: a regular
 //             file whose owner is a writer is a lock file, and is opened, locked (waiting up to
