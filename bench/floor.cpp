@@ -83,20 +83,40 @@ sigset_t Held() {
   return set;
 }
 
-// The writers' lock of `name`, as dravlo takes it: a lock file beside it in the open directory
-// `dir`, made anew, given its mode, locked, and checked to be the file the name leads to. Removed
-// by Unlock when the run is done.
+// The writers' lock of `name`, as dravlo takes it: the directory checked to hold the file, a
+// lock file beside it built under a temporary name of its own (given its mode and access, and
+// locked), linked under its name, and checked to be the file the name leads to. Removed by
+// Unlock when the run is done.
 int LockFor(int dir, const char* name) {
   std::snprintf(lockName, sizeof lockName, ".%s.dravlo-lock", name);
-  const int fd =
-      openat(dir, lockName, O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
-  Check(fd >= 0, "the lock file");
-  struct stat made {};
-  Check(fstat(fd, &made) == 0 && fchmod(fd, 0600) == 0, "the lock file's mode");
+  struct stat file {};
+  Check(fstatat(dir, name, &file, AT_SYMLINK_NOFOLLOW) == 0, "the file in its directory");
+  struct stat none {};
+  Check(fstatat(dir, lockName, &none, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT,
+        "no lock file yet");
+  int flags = 0;
+  Check(ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) == 0,
+        "the directory's marks");
+  unsigned char random[6];
+  Check(getrandom(random, sizeof random, GRND_NONBLOCK) == sizeof random, "getrandom");
+  char temporary[32];
+  std::snprintf(temporary, sizeof temporary, ".dravlo-%02x%02x%02x%02x%02x%02x", random[0],
+                random[1], random[2], random[3], random[4], random[5]);
+  const int made = openat(dir, temporary, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  Check(made >= 0, "the lock file");
+  const int fd = fcntl(made, F_DUPFD_CLOEXEC, 0);
+  struct stat built {};
+  Check(fd >= 0 && fstat(fd, &built) == 0, "the lock file's descriptor");
+  (void)geteuid();
+  fremovexattr(fd, "system.posix_acl_access");
+  Check(fchmod(fd, 0600) == 0, "the lock file's mode");
   Check(flock(fd, LOCK_EX | LOCK_NB) == 0, "flock");
+  Check(linkat(dir, temporary, dir, lockName, 0) == 0, "the lock file's name");
+  Check(close(made) == 0 && unlinkat(dir, temporary, 0) == 0, "the temporary name");
   struct stat named {};
-  Check(fstatat(dir, lockName, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == made.st_ino,
-        "the lock file's name");
+  Check(fstatat(dir, lockName, &named, AT_SYMLINK_NOFOLLOW) == 0 && fstat(fd, &built) == 0 &&
+            named.st_ino == built.st_ino,
+        "the lock file under its name");
   return fd;
 }
 
