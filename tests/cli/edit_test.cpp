@@ -411,6 +411,21 @@ TEST_F(EditTest, AValueTheTextCannotCarryIsShownAsACommentAndKept) {
   const RunResult added = Edit("printf 'HeaderText Harbour\\r\\n' >> \"$1\"\n");
   EXPECT_EQ(added.exitCode, 0) << added.output;
   EXPECT_TRUE(ReadFile(kConfig) == ConfigWith(kOriginalLines + "HeaderText Harbour\n"));
+
+  // A path with a blank would be imported as its first word: a comment too, the path kept.
+  const auto withPath = [](const std::string& lines) {
+    return BytesOf(ConfigBuilder().Lines(lines).Text(4047, "C:\\MY FILES").Build());
+  };
+  WriteFile(kConfig, withPath(kOriginalLines));
+  const RunResult path = Edit("cp \"$1\" seen.txt\n" + kSetMenus40);
+  EXPECT_EQ(path.exitCode, 0) << path.output << path.errors;
+  EXPECT_EQ(path.errors, "");
+  EXPECT_NE(
+      ReadFile("seen.txt")
+          .find(
+              "\r\n% UploadPath is not shown, it would not come back as written: C:\\MY FILES\r\n"),
+      std::string::npos);
+  EXPECT_TRUE(ReadFile(kConfig) == withPath("C_Menus 40\nScreenBlankSeconds 300\n"));
 }
 
 // Every way the edit can fail after the editor keeps the user's text and the file of the lines
@@ -644,6 +659,29 @@ TEST_F(EditOnTerminalTest, ASecondRoundSavedAsShownIsCheckedAgainNotTakenForNoCh
   EXPECT_TRUE(TextLeft());
 }
 
+// A second round that takes back every change of the first, ended by a signal: the text is kept,
+// and the file of the changed lines no longer holds the change taken back, so the command named
+// does not save it.
+TEST_F(EditOnTerminalTest, AChangeTakenBackInTheNextRoundIsNotAmongTheKeptChanges) {
+  if (script_.empty()) GTEST_SKIP() << "needs script(1) (util-linux)";
+  const RunResult result =
+      EditAnswering("e",
+                    "if grep -q '^%% ' \"$1\"; then sed -i '/^C_Menuz/d; "
+                    "s/^C_Menus .*/C_Menus              30/' \"$1\"; " +
+                        kFindDravlo + "kill -TERM $pid; sleep 0.2; else " + kSetMenus40 +
+                        "printf 'C_Menuz 7\\r\\n' >> \"$1\"; fi\n");
+  EXPECT_NE(result.output.find("Edit again (e)"), std::string::npos) << result.output;
+  // Standard error is on the terminal too, its line ends made CR LF.
+  RunResult onTerminal = result;
+  onTerminal.errors.clear();
+  std::remove_copy(result.output.begin(), result.output.end(),
+                   std::back_inserter(onTerminal.errors), '\r');
+  const Kept kept = KeptBy(onTerminal);
+  EXPECT_EQ(ReadPath(kept.changes), "");
+  EXPECT_NE(ReadPath(kept.text).find("\nC_Menus              30\n"), std::string::npos);
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
+}
+
 TEST_F(EditOnTerminalTest, LeavingItUnchangedEndsTheEditWithoutWriting) {
   if (script_.empty()) GTEST_SKIP() << "needs script(1) (util-linux)";
   const RunResult result = EditAnswering("q", kTwoRounds);
@@ -702,6 +740,34 @@ TEST_F(EditOnTerminalTest, AWarningIsAskedAboutBeforeTheSave) {
   EXPECT_EQ(dry.output.find(question), std::string::npos) << dry.output;
   EXPECT_NE(dry.output.find("1 setting would change"), std::string::npos) << dry.output;
   EXPECT_TRUE(ReadFile(kConfig) == original_);
+}
+
+// `dravlo edit 2>errors | cat > log`: standard output a pipe, standard error a file, the question
+// on the terminal. The answer is typed only once the log holds the changes (or after 5 s): by
+// then the warning they bring is in its file too, not waiting in the run's buffer.
+TEST_F(EditOnTerminalTest, ALogThroughAPipeHasTheMessagesBeforeTheQuestion) {
+  if (script_.empty()) GTEST_SKIP() << "needs script(1) (util-linux)";
+  const std::string editor = PathOf("editor.sh").string();
+  WriteFile("editor.sh", "#!/bin/sh\nsed -i 's/^C_Menus .*/C_Menus              300/' \"$1\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  RunOptions options;
+  options.withoutTerminal = true;
+  options.environment = {{"EDITOR", editor}, {"VISUAL", ""}, {"TMPDIR", PathOf("tmp").string()}};
+  options.wrapper = {
+      "/bin/sh", "-c",
+      "{ i=0; while [ $i -lt 50 ] && ! grep -q '^+C_Menus' log 2>/dev/null; do sleep 0.1; "
+      "i=$((i+1)); done; cp log asked.txt; cp errors asked-errors.txt; printf 'q\\n'; } | '" +
+          script_ + "' -qec \"'$1' edit 2>errors | cat > log\" /dev/null",
+      "sh", DRAVLO_BINARY};
+  const RunResult result = Run({}, options);
+  EXPECT_NE(ReadFile("asked.txt").find("+C_Menus              44\r\n"), std::string::npos)
+      << ReadFile("asked.txt");
+  EXPECT_EQ(ReadFile("asked-errors.txt"),
+            "dravlo: CORVANE.CFG.txt:45: C_Menus: \"300\" stored as 44\n");
+  EXPECT_NE(result.output.find("Save anyway (s)"), std::string::npos) << result.output;
+  EXPECT_NE(ReadFile("log").find("Configuration unchanged"), std::string::npos) << ReadFile("log");
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
+  EXPECT_FALSE(TextLeft());
 }
 
 // A conflict settled by editing again: the second round shows the value saved meanwhile below a
