@@ -17,7 +17,8 @@
 #   branch's file kept;
 # - a *.cfg that is text (setup.cfg) is diffed and merged as text by git; a damaged and a binary
 #   *.cfg show in `git log -p` as one line each and git goes on, and their merge is a conflict
-#   that keeps the current branch's file.
+#   that keeps the current branch's file;
+# - in a criss-cross history two branches that settled one conflict differently conflict again.
 # Expectations come from the sample's own values, not from fixed bytes.
 # Usage: git_kit_test.sh KIT-DIRECTORY SAMPLE-CONFIGURATION [DRAVLO-BINARY]
 # (without the binary, the kit finds its own). Exit 77 (skipped) without git.
@@ -246,6 +247,44 @@ grep -q 'no common configuration to merge settings from' "$work/added.merge" ||
   { cat "$work/added.merge"; fail "added on both sides: the driver does not say why"; }
 cmp -s corvane.cfg "$work/added.ours" || fail "added on both sides: the work tree lost the current branch's file"
 echo "a configuration added on both sides: a conflict, the current branch's file kept"
+
+# A criss-cross history: x and y each merged the other, settling C_Menus differently. Their
+# merge has two common versions, which git merges first; the branches' two choices then
+# conflict against the sample's value, where that merge's value would have let one pass in
+# silence; every other change of both is kept.
+new_repository "$work/criss-cross"
+start="$(git symbolic-ref --short HEAD)"
+git checkout -q -b x
+set_setting corvane.cfg C_Menus "$m1"
+set_setting corvane.cfg C_StatusLine "$s1"
+git commit -q -am "x"
+git checkout -q -b y "$start"
+set_setting corvane.cfg C_Menus "$m2"
+set_setting corvane.cfg ScreenBlankSeconds "$b1"
+git commit -q -am "y"
+for side in x y; do
+  other=x
+  [ "$side" = x ] && other=y
+  git checkout -q -b "$side-settled" "$side"
+  git merge --no-edit "$other" >/dev/null 2>&1 && fail "criss-cross: $side and $other merged without a conflict"
+  git add corvane.cfg
+  git commit -q --no-edit
+done
+if git merge --no-edit x-settled >"$work/criss-cross.merge" 2>&1; then
+  cat "$work/criss-cross.merge"
+  fail "criss-cross: two settlements of C_Menus merged without a conflict"
+fi
+grep -q "C_Menus changed on both sides: base \"$menus\", ours \"$m2\", theirs \"$m1\"" "$work/criss-cross.merge" ||
+  { cat "$work/criss-cross.merge"; fail "criss-cross: C_Menus is not named with the sample's value"; }
+[ "$(grep -c 'changed on both sides' "$work/criss-cross.merge")" -eq 1 ] ||
+  { cat "$work/criss-cross.merge"; fail "criss-cross: the common versions' merge speaks"; }
+cp "$sample" "$work/criss-cross.expected"
+set_setting "$work/criss-cross.expected" C_Menus "$m2"
+set_setting "$work/criss-cross.expected" ScreenBlankSeconds "$b1"
+set_setting "$work/criss-cross.expected" C_StatusLine "$s1"
+cmp -s corvane.cfg "$work/criss-cross.expected" ||
+  fail "criss-cross: the work tree is not C_Menus $m2 with ScreenBlankSeconds $b1 and C_StatusLine $s1"
+echo "criss-cross merge of two settlements of C_Menus: a conflict, every other change kept"
 
 # --- Files the kit's attributes match that are no configuration ---
 # A text setup.cfg: the filter passes it through, git diffs it and merges it as text.
