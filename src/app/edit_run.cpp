@@ -396,9 +396,8 @@ Stop Edit::Kept(Stop stop) {
 }
 
 std::string Edit::SaveCommand() const {
-  const std::string_view encoding = encoding_ == TextEncoding::Utf8 ? "UTF-8" : "CP865";
-  return "dravlo --encoding=" + std::string(encoding) + " I " + ShellQuoted(configName_.typed) +
-         " " + ShellQuoted(edited_.ChangesPath());
+  return messages::SaveChanges(encoding_ == TextEncoding::Utf8, configName_.typed,
+                               edited_.ChangesPath());
 }
 
 std::string Edit::KeptNote() const {

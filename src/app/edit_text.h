@@ -61,8 +61,4 @@ std::string NextRound(const textfile::SettingLines& edited, std::span<const Note
 // The changed lines alone, each ended by CR LF: what the kept changes file holds.
 std::string ChangedLines(std::span<const std::string> lines, const std::vector<bool>& changed);
 
-// `word` as a shell reads it back: as it is when it holds only characters the shell takes
-// literally, else in single quotes.
-std::string ShellQuoted(std::string_view word);
-
 }  // namespace dravlo::app

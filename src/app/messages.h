@@ -5,10 +5,12 @@
 // belongs here.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -617,13 +619,30 @@ inline std::string ShellWord(std::string_view word) {
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
+// `head` and then the words, each as the shell reads it back; after a `--` when one of them
+// starts with a hyphen, so that it is not taken for an option.
+inline std::string ShellCommand(std::string_view head,
+                                std::initializer_list<std::string_view> words) {
+  std::string command(head);
+  if (std::any_of(words.begin(), words.end(),
+                  [](std::string_view word) { return word.starts_with('-'); }))
+    command += " --";
+  for (std::string_view word : words) command.append(" ").append(ShellWord(word));
+  return command;
+}
 }  // namespace detail
 // The command that gives the merged configuration theirs' value of a conflicting setting (the
 // value in the console's character set, as the set reads it).
 inline std::string TakeTheirs(std::string_view keyword, std::string_view value,
                               std::string_view typedName) {
-  return "  to take theirs: dravlo set " + detail::ShellWord(typedName) + " " +
-         detail::ShellWord(std::string(keyword) + "=" + std::string(value));
+  return "  to take theirs: " +
+         detail::ShellCommand("dravlo set",
+                              {typedName, std::string(keyword) + "=" + std::string(value)});
+}
+// The command that saves the kept changes file of an edit into the configuration.
+inline std::string SaveChanges(bool utf8, std::string_view typedName, std::string_view changes) {
+  return detail::ShellCommand(utf8 ? "dravlo --encoding=UTF-8 I" : "dravlo --encoding=CP865 I",
+                              {typedName, changes});
 }
 inline constexpr std::string_view kNoLineTakesTheirs =
     "  no text line gives theirs' value exactly: settle it by hand";

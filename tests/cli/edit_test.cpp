@@ -477,6 +477,21 @@ TEST_F(EditTest, AFailureAfterTheEditorKeepsTheTextAndNamesTheCommandThatSavesIt
   }
 }
 
+// The command named for a kept text works pasted into a shell whatever the name holds: a blank, a
+// quote, a leading hyphen.
+TEST_F(EditTest, TheCommandForAKeptTextWorksForAnyName) {
+  const std::string name = "-it's a.cfg";
+  WriteFile(name, original_);
+  const RunResult result = Edit(kSetMenus40 + "rm -- ./-it*\n", {"edit", "--", name});
+  EXPECT_EQ(result.exitCode, 1) << result.output << result.errors;
+  const std::string command = After(result.errors, "dravlo: to save them: ");
+  EXPECT_TRUE(command.starts_with("dravlo --encoding=CP865 I -- '-it'\\''s a.cfg' '")) << command;
+  WriteFile(name, original_);
+  const RunResult saved = SaveKept({"", "", command});
+  EXPECT_EQ(saved.exitCode, 0) << saved.output << saved.errors;
+  EXPECT_TRUE(ReadFile(name) == ConfigWith("C_Menus 40\nScreenBlankSeconds 300\n"));
+}
+
 // A save that fails for a full disk keeps the text too. The configuration is on a small tmpfs
 // mounted for this run alone; once there is room again the command named saves the change.
 TEST_F(EditTest, ASaveOnAFullDiskKeepsTheText) {

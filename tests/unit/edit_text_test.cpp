@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "config/record.h"
 #include "platform/clock.h"
 #include "support/config_builder.h"
@@ -132,7 +133,15 @@ TEST(EditTextTest, AWordIsQuotedForTheShellWhenItNeedsTo) {
       {"$HOME*", "'$HOME*'"},
       {"", "''"},
   };
-  for (const auto& [word, quoted] : cases) EXPECT_EQ(app::ShellQuoted(word), quoted) << word;
+  for (const auto& [word, quoted] : cases)
+    EXPECT_EQ(app::messages::detail::ShellWord(word), quoted) << word;
+  // A word that starts with a hyphen comes after a `--`, not taken for an option.
+  EXPECT_EQ(app::messages::SaveChanges(false, "CORVANE.CFG", "/tmp/d/CORVANE.CFG.changes.txt"),
+            "dravlo --encoding=CP865 I CORVANE.CFG /tmp/d/CORVANE.CFG.changes.txt");
+  EXPECT_EQ(app::messages::SaveChanges(true, "-a b.cfg", "t/-a b.cfg.changes.txt"),
+            "dravlo --encoding=UTF-8 I -- '-a b.cfg' 't/-a b.cfg.changes.txt'");
+  EXPECT_EQ(app::messages::TakeTheirs("C_Menus", "34", "-x.cfg"),
+            "  to take theirs: dravlo set -- -x.cfg C_Menus=34");
 }
 
 }  // namespace
