@@ -79,7 +79,7 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
       importing ? platform::LockKind::Exclusive : platform::LockKind::None, kLockPatience,
       open.file, [&console] { console.Lines().Flush(); });
   if (Status stop = LockStop(locked, open.file.lock.Refusal(), name,
-                             messages::ConfigurationInUse(name.shown)))
+                             messages::ConfigurationInUse(name.shown), kLockPatience))
     return stop;
 
   const std::string readError(importing ? messages::kErrorWhileReadingOld

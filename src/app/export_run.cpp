@@ -79,8 +79,8 @@ Status PrepareTextFile(const Request& request, const platform::FileIdentity& con
       // Locked, so that two exports written in place into one file do not mix.
       const platform::StepResult opened = platform::OpenLocked(
           path, platform::Access::ReadWrite, platform::LockKind::Exclusive, kLockPatience, old);
-      if (Status stop =
-              LockStop(opened, old.lock.Refusal(), name, messages::TextFileInUse(name.shown)))
+      if (Status stop = LockStop(opened, old.lock.Refusal(), name,
+                                 messages::TextFileInUse(name.shown), kLockPatience))
         return stop;
       if (IsConfiguration(old)) return FatalStop(messages::TextIsConfiguration(name.shown));
       if (!dryRun) failure = replacement.PrepareOver(old);

@@ -242,6 +242,11 @@ inline std::string LockFileCannotBeMade(std::string_view lockFile, std::string_v
              " (a run of dravlo by the directory's owner or by root leaves a lock file there that "
              "every writer can use)");
 }
+// A standard stream the run was started without could not be put on /dev/null.
+inline std::string ClosedStreamNotReopened(std::string_view reason) {
+  return Why("/dev/null: " + std::string(reason) +
+             " (opened in place of a closed standard input, output or error)");
+}
 // A usage error ends with this line, as the GNU tools' do.
 inline constexpr std::string_view kTryHelp = "Try 'dravlo --help' for more information.\n";
 inline constexpr std::string_view kMissingCommand = "dravlo: missing command\n";
@@ -265,9 +270,15 @@ inline std::string OlderVersionFile(std::string_view typedName, std::string_view
              std::string(config::kCurrentVersion));
 }
 inline std::string WrongSizeFile(std::string_view typedName, std::uint64_t size) {
-  return Why(std::string(typedName) + ": " + std::to_string(size) + " bytes, not the " +
+  return Why(std::string(typedName) + ": " + std::to_string(size) +
+             (size == 1 ? " byte, not the " : " bytes, not the ") +
              std::to_string(config::kConfigSize) + " of a configuration version " +
              std::string(config::kCurrentVersion));
+}
+// Another writer held the file's lock for as long as the run waits.
+inline std::string HeldByAnotherWriter(std::string_view typedName, std::int64_t seconds) {
+  return Why(std::string(typedName) + ": in use: another writer held its lock for " +
+             std::to_string(seconds) + " seconds");
 }
 inline std::string EncryptedFile(std::string_view typedName) {
   return Why(std::string(typedName) + ": encrypted");

@@ -3,6 +3,7 @@
 // the exit code.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,14 +78,17 @@ inline Stop IoStop(int error) {
 }
 
 // The end of a run whose open under a lock did not succeed: one that another writer holds past
-// the patience ends the run with `inUse`, the message that names it; a file that could not be
+// the `patience` ends the run with `inUse`, the message that names it, standard error saying
+// how long it waited; a file that could not be
 // opened, or whose writers' lock could not be taken, is an opening error, standard error naming
 // the lock file where it is that one's (`refusal`).
 inline Status LockStop(const platform::StepResult& outcome, const platform::LockRefusal& refusal,
-                       const platform::FileName& name, std::string inUse) {
+                       const platform::FileName& name, std::string inUse,
+                       std::chrono::seconds patience) {
   if (!outcome) return std::nullopt;
   if (outcome.step == platform::Step::TimedOut)
-    return FatalStop(std::move(inUse), ReasonAbout(name, outcome.error.number));
+    return FatalStopWhy(std::move(inUse),
+                        messages::HeldByAnotherWriter(name.typed, patience.count()));
   Stop stop = OpeningStop(name, outcome.error.number);
   if (outcome.step != platform::Step::Lock) return stop;
   stop.reason = Reason{refusal.lockFile, refusal.error};

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/messages.h"
 #include "platform/console.h"
 #include "platform/io_error.h"
 #include "platform/signals.h"
@@ -12,9 +13,14 @@
 int main(int argc, char** argv) {
   // Before anything is opened: no file of the run may become standard input, output or error.
   const dravlo::platform::StandardStreams streams = dravlo::platform::OpenClosedStandardStreams();
-  if (streams.error != 0) return dravlo::platform::IoExitCode(streams.error);
-  dravlo::platform::InstallSignalHandling();
   try {
+    if (streams.error != 0) {
+      // Standard error says why where it is open; a closed one takes nothing.
+      dravlo::platform::ReportLine(dravlo::app::messages::ClosedStreamNotReopened(
+          dravlo::platform::ErrorText(streams.error)));
+      return dravlo::platform::IoExitCode(streams.error);
+    }
+    dravlo::platform::InstallSignalHandling();
     std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const bool utf8 = dravlo::platform::EnvironmentIsUtf8();
     dravlo::platform::Console console = dravlo::platform::Console::ForStandardOutput(streams, utf8);

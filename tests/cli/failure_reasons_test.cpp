@@ -26,6 +26,7 @@ TEST_F(FailureReasonsTest, EveryFailingRunSaysWhyOnStandardErrorWithQuiet) {
   WriteFile("BAD.CFG", bad);
   WriteFile("SHORT.CFG", valid.substr(0, 16776));
   WriteFile("OLD.CFG", valid.substr(0, 15580));
+  WriteFile("ONE.CFG", "x");
   WriteFile("CRYPT.CFG", BytesOf(ConfigBuilder().EncryptionMark(1).Build()));
   WriteFile("T.TXT", "C_Menus 31\r\nC_Menu 3\r\nC_Menus 300\r\n");
   WriteFile("WARNS.TXT", "C_Menus 300\r\n");
@@ -53,6 +54,10 @@ TEST_F(FailureReasonsTest, EveryFailingRunSaysWhyOnStandardErrorWithQuiet) {
        "/dev/null",
        1,
        "dravlo: OLD.CFG: 15580 bytes, a configuration of version 1.2, not 1.51\n"},
+      {{"-q", "E", "ONE.CFG"},
+       "/dev/null",
+       1,
+       "dravlo: ONE.CFG: 1 byte, not the 16777 of a configuration version 1.51\n"},
       {{"-q", "E", "CRYPT.CFG"}, "/dev/null", 1, "dravlo: CRYPT.CFG: encrypted\n"},
       // The line in error, then the warning of the line after it.
       {{"-q", "I", "CORVANE.CFG", "T.TXT"},

@@ -110,6 +110,8 @@ TEST_F(SaveTest, AnImportGivesUpWhenAnotherWriterHoldsTheLockForTenSeconds) {
   EXPECT_EQ(result.output, BannerBytes() +
                                "Reading   : CORVANE.CFG\r\n"
                                "\r\nConfiguration file is in use: CORVANE.CFG\r\n\r\n");
+  EXPECT_EQ(result.errors,
+            "dravlo: CORVANE.CFG: in use: another writer held its lock for 10 seconds\n");
   EXPECT_GE(waited, std::chrono::seconds(9)) << "it did not wait for the lock";
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
   EXPECT_EQ(exported.exitCode, 0) << exported.output;

@@ -88,6 +88,21 @@ TEST_F(StandardStreamsTest, DashOnAClosedStreamCannotBeOpened) {
   }
 }
 
+TEST_F(StandardStreamsTest, AClosedStreamThatCannotBePutOnDevNullEndsTheRunSayingWhy) {
+  // The first file the run opens is /dev/null, for the closed standard input.
+  RunOptions options = Injecting("inject=openat:error=ENFILE:when=1");
+  if (options.wrapper.empty())
+    GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static";
+  options.closedDescriptors = {0};
+  RunResult result = Run({"-q", "I"}, options);
+  EXPECT_EQ(result.exitCode, ENFILE);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors,
+            "dravlo: /dev/null: Too many open files in system (opened in place of a closed "
+            "standard input, output or error)\n");
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == old_);
+}
+
 TEST_F(StandardStreamsTest, AConsoleThatFailsAfterTheSaveSaysTheSaveIsDone) {
   if (StraceInjecting("trace=none").empty())
     GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static";
