@@ -251,7 +251,8 @@ echo "a configuration added on both sides: a conflict, the current branch's file
 # A criss-cross history: x and y each merged the other, settling C_Menus differently. Their
 # merge has two common versions, which git merges first; the branches' two choices then
 # conflict against the sample's value, where that merge's value would have let one pass in
-# silence; every other change of both is kept.
+# silence; every other change of both is kept, and one taken back on one branch after the
+# criss-cross (C_StatusLine) stays taken back.
 new_repository "$work/criss-cross"
 start="$(git symbolic-ref --short HEAD)"
 git checkout -q -b x
@@ -270,6 +271,8 @@ for side in x y; do
   git add corvane.cfg
   git commit -q --no-edit
 done
+set_setting corvane.cfg C_StatusLine "$status"
+git commit -q -am "y-settled: C_StatusLine taken back"
 if git merge --no-edit x-settled >"$work/criss-cross.merge" 2>&1; then
   cat "$work/criss-cross.merge"
   fail "criss-cross: two settlements of C_Menus merged without a conflict"
@@ -281,10 +284,9 @@ grep -q "C_Menus changed on both sides: base \"$menus\", ours \"$m2\", theirs \"
 cp "$sample" "$work/criss-cross.expected"
 set_setting "$work/criss-cross.expected" C_Menus "$m2"
 set_setting "$work/criss-cross.expected" ScreenBlankSeconds "$b1"
-set_setting "$work/criss-cross.expected" C_StatusLine "$s1"
 cmp -s corvane.cfg "$work/criss-cross.expected" ||
-  fail "criss-cross: the work tree is not C_Menus $m2 with ScreenBlankSeconds $b1 and C_StatusLine $s1"
-echo "criss-cross merge of two settlements of C_Menus: a conflict, every other change kept"
+  fail "criss-cross: the work tree is not C_Menus $m2, ScreenBlankSeconds $b1, C_StatusLine taken back"
+echo "criss-cross merge of two settlements of C_Menus: a conflict; a change taken back stays so"
 
 # --- Files the kit's attributes match that are no configuration ---
 # A text setup.cfg: the filter passes it through, git diffs it and merges it as text.
