@@ -138,10 +138,13 @@ SysError GiveAccess(int fd, const AccessList& access) {
   return kSucceeded;
 }
 
-bool OwnerMayWrite(const struct stat& file, const struct stat& lock) {
+bool OwnerMayWrite(const struct stat& file, const struct stat& directory, const struct stat& lock) {
   if (lock.st_uid == 0 || lock.st_uid == file.st_uid || lock.st_uid == geteuid()) return true;
   if ((file.st_mode & S_IWOTH) != 0) return true;
-  return (file.st_mode & S_IWGRP) != 0 && lock.st_gid == file.st_gid;
+  const bool groupGivenToAnyone = (directory.st_mode & S_ISGID) != 0 &&
+                                  (directory.st_mode & S_IWOTH) != 0 &&
+                                  directory.st_gid == lock.st_gid;
+  return (file.st_mode & S_IWGRP) != 0 && lock.st_gid == file.st_gid && !groupGivenToAnyone;
 }
 
 bool EveryWriterMayCreateIn(const struct stat& directory, const struct stat& file) {

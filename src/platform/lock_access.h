@@ -42,10 +42,12 @@ bool ReadAccess(int fd, const struct stat& info, AccessList& access, int& error)
 // system may refuse (EOPNOTSUPP where it keeps none).
 [[nodiscard]] SysError GiveAccess(int fd, const AccessList& access);
 
-// Whether the owner of the lock file found (`lock`) is known to be a writer of `file`: root, the
-// file's owner, this process's user; anyone where others may write; and where its group may,
-// a user who gave the lock file the file's group, which only a member can.
-bool OwnerMayWrite(const struct stat& file, const struct stat& lock);
+// Whether the owner of the lock file found (`lock`) in `directory` is known to be a writer of
+// `file`: root, the file's owner, this process's user; anyone where others may write; and where
+// its group may, a user who gave the lock file the file's group, which only a member can. That
+// proves nothing where the directory gives its group, the file's, to every new file and anyone
+// may make one there (setgid and world-writable).
+bool OwnerMayWrite(const struct stat& file, const struct stat& directory, const struct stat& lock);
 
 // Whether every writer of `file` may make a file in `directory`, and so make a removed lock file
 // again. Where that cannot be shown, the lock file is kept.

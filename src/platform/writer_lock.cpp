@@ -151,6 +151,7 @@ WriterLock::WriterLock(WriterLock&& other) noexcept
       lockFd_(std::exchange(other.lockFd_, -1)),
       slot_(std::exchange(other.slot_, -1)),
       removeAtEnd_(other.removeAtEnd_),
+      directory_(other.directory_),
       name_(std::move(other.name_)),
       refusal_(std::move(other.refusal_)) {}
 
@@ -162,6 +163,7 @@ WriterLock& WriterLock::operator=(WriterLock&& other) noexcept {
     lockFd_ = std::exchange(other.lockFd_, -1);
     slot_ = std::exchange(other.slot_, -1);
     removeAtEnd_ = other.removeAtEnd_;
+    directory_ = other.directory_;
     name_ = std::move(other.name_);
     refusal_ = std::move(other.refusal_);
   }
@@ -206,8 +208,7 @@ LockResult WriterLock::Take(const std::string& target, const struct stat& file,
   refusal_.lockFile = LockPath(target, name_);
   directoryFd_ = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ < 0) return Refuse(LockRefusal::Kind::System, errno);
-  struct stat directory {};
-  if (fstat(directoryFd_, &directory) != 0) return Refuse(LockRefusal::Kind::System, errno);
+  if (fstat(directoryFd_, &directory_) != 0) return Refuse(LockRefusal::Kind::System, errno);
   // The directory must hold the very file opened, or the lock would be another file's.
   struct stat named {};
   if (fstatat(directoryFd_, BaseOf(target).c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -215,7 +216,7 @@ LockResult WriterLock::Take(const std::string& target, const struct stat& file,
     Release();
     return LockResult::Moved;
   }
-  removeAtEnd_ = EveryWriterMayCreateIn(directory, file);
+  removeAtEnd_ = EveryWriterMayCreateIn(directory_, file);
   for (int look = 0; look < kMostLooks; ++look) {
     struct stat found {};
     std::optional<LockResult> result;
@@ -275,7 +276,7 @@ std::optional<LockResult> WriterLock::MakeOne(const struct stat& file) {
 std::optional<LockResult> WriterLock::TakeFound(const struct stat& file, const struct stat& found,
                                                 std::chrono::steady_clock::time_point deadline,
                                                 const BeforeWaiting& beforeWaiting) {
-  const bool writer = OwnerMayWrite(file, found);
+  const bool writer = OwnerMayWrite(file, directory_, found);
   const int fd = openat(directoryFd_, name_.c_str(), kOpenFlags);
   if (fd < 0) {
     const int error = errno;
@@ -341,7 +342,7 @@ std::optional<LockResult> WriterLock::ReplacePlanted(const struct stat& file,
     case Swap::Failed:
       break;
   }
-  if (OwnerMayWrite(file, found)) return Refuse(LockRefusal::Kind::System, error);
+  if (OwnerMayWrite(file, directory_, found)) return Refuse(LockRefusal::Kind::System, error);
   return Refuse(LockRefusal::Kind::NotAWriter, error, found.st_uid);
 }
 

@@ -135,6 +135,7 @@ class WriterLock {
   int lockFd_ = -1;
   int slot_ = -1;  // registered with the signal handlers, which remove it too
   bool removeAtEnd_ = false;
+  struct stat directory_ {};  // the directory's mode, owner and group, as the look began
   std::string name_;
   LockRefusal refusal_;
 };

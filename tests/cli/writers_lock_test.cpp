@@ -31,6 +31,7 @@ using std::chrono::steady_clock;
 constexpr uid_t kOwner = 4444;     // owns the configuration
 constexpr uid_t kMember = 4545;    // a member of kTeam, not the owner
 constexpr uid_t kStranger = 4646;  // a member of kTeam too, who may not write the configuration
+constexpr uid_t kOutsider = 4747;  // no member of kTeam
 constexpr gid_t kTeam = 4600;      // the owner is no member
 constexpr uid_t kRoot = 0;
 
@@ -102,7 +103,8 @@ class WritersLockTest : public CliTest {
     if (user == kRoot) return {};
     const std::string id = std::to_string(user);
     return {setpriv_, "--reuid=" + id, "--regid=" + id,
-            user == kOwner ? "--clear-groups" : "--groups=" + std::to_string(kTeam)};
+            user == kOwner || user == kOutsider ? "--clear-groups"
+                                                : "--groups=" + std::to_string(kTeam)};
   }
   RunResult RunAs(uid_t user, const std::vector<std::string>& arguments) {
     RunOptions options;
@@ -257,6 +259,19 @@ TEST_F(WritersLockTest, AFilePlantedUnderTheLockFilesNameRefusesAtOnceWhereItCan
       }
     }
   }
+}
+
+TEST_F(WritersLockTest, AGroupGivenByTheDirectoryToAnyonesFileShowsNoWriter) {
+  // A world-writable sticky directory that gives its group, the configuration's, to every new
+  // file: a user of no group plants a file that carries the writers' group all the same.
+  Own("", kRoot, kTeam, 03777);
+  Own("CORVANE.CFG", kOwner, kTeam, 0660);
+  WriteFile(kLock, "");
+  Own(kLock, kOutsider, kTeam, 0666);
+  RunResult result = ImportAs(kOwner, 0);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors, InTheWay(kOutsider));
+  EXPECT_TRUE(ReadFile("CORVANE.CFG") == WithChanges({}));
 }
 
 TEST_F(WritersLockTest, APlantedFileThatTheWriterMayReplaceIsReplaced) {
