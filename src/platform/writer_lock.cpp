@@ -352,19 +352,23 @@ WriterLock::Swap WriterLock::ReplaceWithNew(const struct stat& file, const struc
   fresh = BuildNew(directoryFd_, file, false, made, error);
   if (fresh < 0) return Swap::Failed;
   SignalsHeld held;
+  // The name looked at again as late as can be: building took a while, and a planted file may
+  // have been replaced meanwhile by another writer, who holds the new one. Exchanged away, that
+  // one would be given back at once; but a run killed in between would leave the name to a
+  // file no one holds while that writer saves.
+  struct stat named {};
+  if (fstatat(directoryFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameFile(named, found)) {
+    close(fresh);
+    return Swap::Moved;
+  }
   if (SysError swapped = made.ExchangeWith(name_)) {
     if (!CannotExchange(swapped.number)) {
       error = swapped.number;
       close(fresh);
       return Swap::Failed;
     }
-    // Two steps where names cannot be exchanged: the name checked, then renamed over.
-    struct stat named {};
-    if (fstatat(directoryFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameFile(named, found)) {
-      close(fresh);
-      return Swap::Moved;
-    }
+    // Where names cannot be exchanged, the name just checked is renamed over.
     if (SysError renamed = made.RenameOver(name_)) {
       error = renamed.number;
       close(fresh);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_harness.h"
@@ -285,6 +286,45 @@ TEST_F(WritersLockTest, APlantedFileThatTheWriterMayReplaceIsReplaced) {
   EXPECT_EQ(result.exitCode, 0) << result.output << result.errors;
   EXPECT_TRUE(ReadFile("CORVANE.CFG") == WithChanges({0}));
   EXPECT_TRUE(!Exists(kLock) || StatOf(PathOf(kLock)).st_ino != planted);
+}
+
+TEST_F(WritersLockTest, AWriterKilledAsItReplacesAPlantedLinkLeavesNoOneBesideTheHolder) {
+  // The import to be killed is held for a second as it builds its lock file, and again after
+  // the first exchange of names it makes, where it is killed.
+  RunOptions options;
+  options.wrapper = StraceInjecting("inject=fchmod:delay_enter=1000000:when=1");
+  if (options.wrapper.empty())
+    GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static; it "
+                    "holds the imports";
+  options.wrapper.insert(options.wrapper.end(),
+                         {"-e", "inject=renameat2:delay_exit=2000000:when=1"});
+  Own("", kRoot, kTeam, 01770);
+  Own("CORVANE.CFG", kMember, kMember, 0600);
+  fs::create_symlink("CORVANE.CFG", PathOf(kLock));
+  Own(kLock, kStranger, kStranger, 0);
+  RunResult first;
+  RunResult third;
+  options.whileRunning = [&](int killed) {
+    ASSERT_GT(AwaitSystemCall(killed, SYS_fchmod), 0) << "the import was never held";
+    // Meanwhile another import of root's replaces the link, and is held inside its save.
+    RunOptions held;
+    held.wrapper = StraceInjecting("inject=pwrite64:delay_enter=3000000:when=1");
+    held.whileRunning = [&](int pid) {
+      EXPECT_GT(AwaitSystemCall(pid, SYS_pwrite64), 0) << "the first import was never held";
+      const int child = AwaitSystemCall(killed, SYS_renameat2);
+      if (child > 0) kill(child, SIGKILL);
+      third = ImportAs(kMember, 2);
+    };
+    first = Run({"I", "CORVANE.CFG", TextOf(0)}, held);
+  };
+  Run({"I", "CORVANE.CFG", TextOf(1)}, options);
+  EXPECT_EQ(first.exitCode, 0) << first.output << first.errors;
+  EXPECT_EQ(third.exitCode, 0) << third.output << third.errors;
+  const std::string saved = ReadFile("CORVANE.CFG");
+  ASSERT_EQ(saved.size(), WithChanges({}).size());
+  EXPECT_EQ(saved[kFirstColourOffset], WithChanges({0})[kFirstColourOffset]) << "a change was lost";
+  EXPECT_EQ(saved[kFirstColourOffset + 2], WithChanges({2})[kFirstColourOffset + 2])
+      << "a change was lost";
 }
 
 TEST_F(WritersLockTest, AGroupWriterInADirectoryOnlyRootMayWriteWaitsForRootsFirstRun) {
