@@ -38,6 +38,9 @@ if command -v man >/dev/null 2>&1; then
   man -l "$work/prefix/share/man/man1/dravlo.1.gz" >/dev/null 2>&1 || fail "the manual page does not render"
 fi
 
+bash tests/scripts/doc_links_test.sh "$work/prefix/share/doc/dravlo" ||
+  fail "a link of the installed documentation leads nowhere"
+
 mkdir "$work/run"
 cp examples/CORVANE.CFG "$work/run/CORVANE.CFG"
 status=0

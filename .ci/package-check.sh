@@ -98,6 +98,8 @@ grep -q "/usr/share/doc/dravlo/KEYWORDS.md" "$work/dravlo.1" ||
 if command -v man >/dev/null 2>&1; then
   man -l "$root/usr/share/man/man1/dravlo.1.gz" >/dev/null 2>&1 || fail "the manual page does not render"
 fi
+bash tests/scripts/doc_links_test.sh "$doc" ||
+  fail "a link of the installed documentation leads nowhere"
 zcat "$doc/changelog.Debian.gz" | head -n 1 | grep -q "^dravlo ($version-1) " ||
   fail "changelog.Debian.gz does not open with version $version-1"
 

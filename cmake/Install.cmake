@@ -16,7 +16,17 @@ configure_file(docs/dravlo.1.in ${PROJECT_BINARY_DIR}/dravlo.1 @ONLY)
 dravlo_gzip(${PROJECT_BINARY_DIR}/dravlo.1)
 install(FILES ${PROJECT_BINARY_DIR}/dravlo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md docs/REFERENCE.md docs/KEYWORDS.md docs/GUARANTEES.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documentation lies in one directory when installed: the README's links into docs/ lead to
+# the pages beside it, and its link to the changelog to changelog.gz.
+file(READ README.md readme)
+string(REPLACE "[docs/" "[" readme "${readme}")
+string(REPLACE "](docs/" "](" readme "${readme}")
+string(REPLACE "](CHANGELOG.md)" "](changelog.gz)" readme "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/doc/README.md "${readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+install(FILES ${PROJECT_BINARY_DIR}/doc/README.md docs/REFERENCE.md docs/KEYWORDS.md
+              docs/GUARANTEES.md docs/BUILDING.md docs/PERFORMANCE.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 include(cmake/GitKit.cmake)
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Every relative link of the Markdown documentation (README.md, docs/, examples/) leads to a file
-# of the source tree, and a link to a heading (FILE#heading or #heading) to a heading of that
+# of the source tree (or of the installed documentation's directory, which holds the pages of
+# docs/ beside the README), and a link to a heading (FILE#heading or #heading) to a heading of that
 # file, named as GitHub names it: lower case, punctuation but '-' and '_' dropped, blanks as '-'.
 # Text moved from one page to another keeps its links true this way.
-# Usage: doc_links_test.sh SOURCE-DIRECTORY
+# Usage: doc_links_test.sh SOURCE-DIRECTORY | INSTALLED-DOCUMENTATION-DIRECTORY
 set -euo pipefail
 cd "$1"
 
@@ -39,7 +40,7 @@ links_of() {
 }
 
 failures=0
-for page in README.md CHANGELOG.md docs/*.md examples/*.md; do
+for page in *.md docs/*.md examples/*.md; do
   [ -f "$page" ] || continue
   while IFS= read -r target; do
     case "$target" in
