@@ -195,19 +195,26 @@ Status Edit::Run() {
     if (Status stop = ConsoleStop(console_)) return stop;
     const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
     std::string text;
-    const platform::SysError readError = edited_.Read(text);
-    const bool unchanged = readError || (firstRound && text == written);
-    if (!unchanged) {
-      lines_ = textfile::ReadSettingLines(text, encoding_);
-      changed_ = textfile::LinesChanged(base_.read, lines_);
-      changes_ = std::find(changed_.begin(), changed_.end(), true) != changed_.end();
-      // A signal from now on keeps the text and the lines changed, which a round that went back
-      // to the text as written leaves empty.
-      changesWritten_ = false;
-      if (changes_ || keptOnSignal_) {
-        changesWritten_ = !edited_.WriteChanges(ChangedLines(lines_.lines, changed_));
-        edited_.KeepOnSignal(KeptNote());
-        keptOnSignal_ = true;
+    platform::SysError readError;
+    bool unchanged = true;
+    {
+      // A signal that comes while the text is read waits until it is settled whether a signal
+      // keeps it: a large text takes a while, and the clean-up would remove the user's work.
+      const platform::SignalsHeld held;
+      readError = edited_.Read(text);
+      unchanged = readError || (firstRound && text == written);
+      if (!unchanged) {
+        lines_ = textfile::ReadSettingLines(text, encoding_);
+        changed_ = textfile::LinesChanged(base_.read, lines_);
+        changes_ = std::find(changed_.begin(), changed_.end(), true) != changed_.end();
+        // A signal from now on keeps the text and the lines changed, which a round that went
+        // back to the text as written leaves empty.
+        changesWritten_ = false;
+        if (changes_ || keptOnSignal_) {
+          changesWritten_ = !edited_.WriteChanges(ChangedLines(lines_.lines, changed_));
+          edited_.KeepOnSignal(KeptNote());
+          keptOnSignal_ = true;
+        }
       }
     }
     const bool changes = !unchanged && changes_;
