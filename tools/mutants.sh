@@ -58,7 +58,7 @@ src/platform/writer_lock.cpp :: s/    if (flock(fd, LOCK_EX | LOCK_NB) == 0) ret
 src/platform/lock_access.cpp :: s/  access.push_back({kOther, Granted(othersWrite), kNoId});/  access.push_back({kOther, kReadWrite, kNoId});/ :: the lock file open to readers
 src/platform/writer_lock.cpp :: s/      !SameFile(named, opened)) {/      named.st_dev != opened.st_dev) {/ :: a lock file removed meanwhile taken for the lock
 src/platform/lock_access.cpp :: s/  if (lock.st_uid == 0 || lock.st_uid == file.st_uid || lock.st_uid == geteuid()) return true;/  return true;/ :: the lock file's owner check always says yes
-src/platform/lock_access.cpp :: s/ directory.st_gid == lock.st_gid;/ false;/ :: a group a setgid directory gives anyone's file taken for a writer's lock file
+src/platform/lock_access.cpp :: s/      (directory.st_mode \& S_IWOTH) == 0 \&\&/      true \&\&/ :: a lock file's group taken for a writer's where anyone may add files
 src/platform/writer_lock.cpp :: s/      !SameFile(named, found)) {/      false) {/ :: a lock file replaced meanwhile exchanged away unseen
 src/platform/writer_lock.cpp :: s/  if (writer \&\& FollowsTheRules(fd, named, file)) return Hold(fd);/  if (writer || FollowsTheRules(fd, named, file)) return Hold(fd);/ :: a lock file that breaks the rules used as it is
 src/platform/lock_access.cpp :: s/  if ((directory.st_mode \& S_IWOTH) != 0) return true;/  return true;/ :: the lock file removed where a writer cannot make it again

@@ -141,10 +141,13 @@ SysError GiveAccess(int fd, const AccessList& access) {
 bool OwnerMayWrite(const struct stat& file, const struct stat& directory, const struct stat& lock) {
   if (lock.st_uid == 0 || lock.st_uid == file.st_uid || lock.st_uid == geteuid()) return true;
   if ((file.st_mode & S_IWOTH) != 0) return true;
-  const bool groupGivenToAnyone = (directory.st_mode & S_ISGID) != 0 &&
-                                  (directory.st_mode & S_IWOTH) != 0 &&
-                                  directory.st_gid == lock.st_gid;
-  return (file.st_mode & S_IWGRP) != 0 && lock.st_gid == file.st_gid && !groupGivenToAnyone;
+  // Only where no one outside the file's group may add a file to the directory (its owner
+  // aside): elsewhere a file of that group may come from a setgid directory, or from a time when
+  // its owner was a member.
+  const bool onlyMembersAddFiles =
+      (directory.st_mode & S_IWOTH) == 0 &&
+      ((directory.st_mode & S_IWGRP) == 0 || directory.st_gid == file.st_gid);
+  return (file.st_mode & S_IWGRP) != 0 && lock.st_gid == file.st_gid && onlyMembersAddFiles;
 }
 
 bool EveryWriterMayCreateIn(const struct stat& directory, const struct stat& file) {

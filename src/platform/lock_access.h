@@ -44,9 +44,8 @@ bool ReadAccess(int fd, const struct stat& info, AccessList& access, int& error)
 
 // Whether the owner of the lock file found (`lock`) in `directory` is known to be a writer of
 // `file`: root, the file's owner, this process's user; anyone where others may write; and where
-// its group may, a user who gave the lock file the file's group, which only a member can. That
-// proves nothing where the directory gives its group, the file's, to every new file and anyone
-// may make one there (setgid and world-writable).
+// its group may, a user who gave the lock file the file's group, which only a member can, where
+// only members of that group (and the directory's owner) may add files to `directory`.
 bool OwnerMayWrite(const struct stat& file, const struct stat& directory, const struct stat& lock);
 
 // Whether every writer of `file` may make a file in `directory`, and so make a removed lock file

@@ -262,17 +262,20 @@ TEST_F(WritersLockTest, AFilePlantedUnderTheLockFilesNameRefusesAtOnceWhereItCan
   }
 }
 
-TEST_F(WritersLockTest, AGroupGivenByTheDirectoryToAnyonesFileShowsNoWriter) {
-  // A world-writable sticky directory that gives its group, the configuration's, to every new
-  // file: a user of no group plants a file that carries the writers' group all the same.
-  Own("", kRoot, kTeam, 03777);
-  Own("CORVANE.CFG", kOwner, kTeam, 0660);
-  WriteFile(kLock, "");
-  Own(kLock, kOutsider, kTeam, 0666);
-  RunResult result = ImportAs(kOwner, 0);
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, InTheWay(kOutsider));
-  EXPECT_TRUE(ReadFile("CORVANE.CFG") == WithChanges({}));
+TEST_F(WritersLockTest, ALockFilesGroupShowsNoWriterWhereAnyoneMayAddFiles) {
+  // A user of no group plants a file that carries the writers' group all the same: given by a
+  // directory that gives every new file its group, or kept from a time when they were a member.
+  for (const mode_t directory : {03777, 01777}) {
+    SCOPED_TRACE(directory);
+    Own("", kRoot, kTeam, directory);
+    Own("CORVANE.CFG", kOwner, kTeam, 0660);
+    WriteFile(kLock, "");
+    Own(kLock, kOutsider, kTeam, 0666);
+    RunResult result = ImportAs(kOwner, 0);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, InTheWay(kOutsider));
+    EXPECT_TRUE(ReadFile("CORVANE.CFG") == WithChanges({}));
+  }
 }
 
 TEST_F(WritersLockTest, APlantedFileThatTheWriterMayReplaceIsReplaced) {
