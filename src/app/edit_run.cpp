@@ -193,13 +193,16 @@ Status Edit::Run() {
     console_.Lines().Flush();
     // A console that can no longer be written ends the edit before the user's work begins.
     if (Status stop = ConsoleStop(console_)) return stop;
-    const platform::EditorOutcome outcome = platform::RunEditor(editor, edited_.Path());
+    platform::EditorOutcome outcome;
     std::string text;
     platform::SysError readError;
     bool unchanged = true;
     {
-      // A signal that comes while the text is read waits until it is settled whether a signal
-      // keeps it: a large text takes a while, and the clean-up would remove the user's work.
+      // A signal that comes as the editor ends, or while the text is read, waits until it is
+      // settled whether a signal keeps the text: a large text takes a while, and the clean-up
+      // would remove the user's work. (One that comes while the editor runs is passed to it.)
+      const platform::EndingSignalsHeld ending;
+      outcome = platform::RunEditor(editor, edited_.Path());
       const platform::SignalsHeld held;
       readError = edited_.Read(text);
       unchanged = readError || (firstRound && text == written);

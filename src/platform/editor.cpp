@@ -81,8 +81,13 @@ class SignalsTaken {
     sigprocmask(SIG_BLOCK, &taken_, &previous_);
   }
   ~SignalsTaken() {
+    // Only SIGCHLD is dropped: a signal to pass on that came as the editor ended stays pending,
+    // and ends the run once the caller no longer holds it.
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
     timespec none{};
-    while (sigtimedwait(&taken_, nullptr, &none) > 0) {
+    while (sigtimedwait(&child, nullptr, &none) > 0) {
     }
     sigprocmask(SIG_SETMASK, &previous_, nullptr);
     sigaction(SIGCHLD, &child_, nullptr);

@@ -120,6 +120,16 @@ SignalsHeld::~SignalsHeld() {
   sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+EndingSignalsHeld::EndingSignalsHeld() noexcept {
+  sigset_t set;
+  SignalsToPassOn(set);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 InterruptsIgnored::InterruptsIgnored() noexcept {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

@@ -60,6 +60,23 @@ class InterruptsIgnored {
 // nor ignored now.
 void SignalsToPassOn(sigset_t& set) noexcept;
 
+// The signals SignalsToPassOn gives held for as long as it lives; one that came meanwhile ends
+// the run as usual when it ends. Held by the edit from before its editor starts until it has
+// settled whether a signal keeps the text, so that a signal that comes as the editor ends finds
+// the user's work kept. Not SIGINT and SIGQUIT: ignored while the editor runs, they must not be
+// kept pending for afterwards (a blocked signal is queued even where it is ignored). Nor job
+// control (SIGTSTP and the rest).
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() noexcept;
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 inline constexpr std::size_t kTemporarySlots = 4;
 inline constexpr std::size_t kLongestTemporaryName = 255;
 // Room for two full paths and the words around them.

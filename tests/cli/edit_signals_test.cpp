@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,6 +197,56 @@ TEST_F(EditSignalsTest, ATermOrHupToDravloIsPassedToTheEditorWhichItWaitsForThen
     fs::remove_all(PathOf("tmp"));
     fs::create_directory(PathOf("tmp"));
   }
+}
+
+// A TERM that comes the moment the editor has ended, before the text is read (strace sends it
+// as the mask of the editor's signals is put back, found by a first run that counts the calls):
+// the run ends by it, and the text the editor changed is kept, not removed by the clean-up.
+TEST_F(EditSignalsTest, ATermAsTheEditorEndsFindsTheChangedTextKept) {
+  if (StraceInjecting("trace=none").empty())
+    GTEST_SKIP() << "strace is missing, may not trace here, or the binary is not static";
+  WriteFile("quick-editor", "#!/bin/sh\nsed -i 's/^C_Menus .*/C_Menus              40/' \"$1\"\n");
+  fs::permissions(PathOf("quick-editor"), fs::perms::owner_all);
+  RunOptions options = EditorOptions(PathOf("quick-editor").string());
+  options.withoutTerminal = true;
+  // The editor's own processes are not traced (no -f): only dravlo's calls are counted.
+  const std::string strace = ToolPath("strace");
+  options.wrapper = {
+      strace, "-qq", "-o", PathOf("calls").string(), "-e", "trace=wait4,rt_sigprocmask"};
+  ASSERT_EQ(Run({"edit"}, options).exitCode, 0);
+  ASSERT_TRUE(ReadFile(kConfig) == edited_);
+  // The rt_sigprocmask that puts the mask back after the wait4 that reaped the editor.
+  std::istringstream calls(ReadFile("calls"));
+  int masks = 0;
+  int restore = 0;
+  bool reaped = false;
+  for (std::string line; std::getline(calls, line) && restore == 0;) {
+    if (line.starts_with("wait4(")) {
+      const std::string pid = line.substr(6, line.find(',') - 6);
+      reaped = line.ends_with("= " + pid);
+    } else if (line.starts_with("rt_sigprocmask(")) {
+      ++masks;
+      if (reaped && line.starts_with("rt_sigprocmask(SIG_SETMASK")) restore = masks;
+    }
+  }
+  ASSERT_GT(restore, 0) << ReadFile("calls");
+
+  WriteFile(kConfig, original_);
+  fs::remove_all(PathOf("tmp"));
+  fs::create_directory(PathOf("tmp"));
+  options.wrapper = {
+      strace,      "-qq", "-o",
+      "/dev/null", "-e",  "inject=rt_sigprocmask:signal=SIGTERM:when=" + std::to_string(restore)};
+  const RunResult result = Run({"edit"}, options);
+  EXPECT_EQ(result.exitCode, 128 + SIGTERM) << result.output << result.errors;
+  EXPECT_TRUE(ReadFile(kConfig) == original_);
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(PathOf("tmp"))) kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u) << result.errors;
+  EXPECT_NE(ReadFileBytes((kept.front() / "CORVANE.CFG.changes.txt").string())
+                .find("C_Menus              40\r\n"),
+            std::string::npos);
+  EXPECT_NE(result.errors.find("CORVANE.CFG.changes.txt"), std::string::npos) << result.errors;
 }
 
 TEST_F(EditSignalsTest, WithNoEditorNamedAndNoTerminalNoneIsStarted) {
