@@ -42,11 +42,6 @@ std::string EditorFailed(const platform::EditorOutcome& outcome) {
   return std::string(messages::kEditorNotStarted);
 }
 
-std::string ValueOf(std::string_view exportLine) {
-  return std::string(
-      exportLine.substr(std::min<std::size_t>(exportLine.size(), textfile::kKeywordWidth)));
-}
-
 // The import's console while the user's lines are read, each error and each warning kept as a
 // note too, for the text of another round.
 class EditProgress final : public textfile::ImportObserver {
@@ -94,9 +89,7 @@ class Edit {
         request_(request),
         console_(console),
         // The console's character set unless --encoding says otherwise.
-        encoding_(request.encodingGiven    ? request.encoding
-                  : console.Lines().Utf8() ? TextEncoding::Utf8
-                                           : TextEncoding::CodePage865) {}
+        encoding_(ValueEncoding(request, console.Lines().Utf8())) {}
 
   Status Run();
 
@@ -353,7 +346,8 @@ Edit::Round Edit::Merge(const config::ConfigRecord& mine,
     for (const textfile::Conflict& conflict : merge.conflicts) {
       const std::size_t line = LastLineOf(conflict.keyword);
       std::string note = messages::ConflictNote(messages::detail::KeywordName(conflict.keyword),
-                                                ValueOf(conflict.edited), ValueOf(conflict.saved));
+                                                textfile::ValueOfLine(conflict.edited),
+                                                textfile::ValueOfLine(conflict.saved));
       console_.Lines().WriteCodePage(messages::Conflict(line, note));
       console_.Lines().LineEnd();
       console_.Warning(messages::WarningPlace(edited_.Name(), line), note);

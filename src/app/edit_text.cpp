@@ -43,10 +43,8 @@ EditBase BaseText(const config::ConfigRecord& record, std::string_view configNam
   textfile::ExportedLines exported = textfile::ExportForEdit(record, configName, date);
   std::vector<std::string>& lines = exported.lines;
   // A name with a line end in it (a Linux name may hold one) keeps the head's lines whole.
-  std::string name(configName);
-  std::replace_if(
-      name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; }, '?');
-  const std::vector<std::string> head = CutAtCrLf(messages::EditHead(name));
+  const std::vector<std::string> head =
+      CutAtCrLf(messages::EditHead(textfile::OnOneLine(configName)));
   assert(head.size() == messages::kEditHeadLines && lines.size() > kImportHelpLine + head.size());
   std::copy(head.begin(), head.end(), lines.begin() + kImportHelpLine);
 

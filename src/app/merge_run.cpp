@@ -11,6 +11,7 @@
 #include "app/messages.h"
 #include "app/runs.h"
 #include "text/codepage.h"
+#include "textfile/edit_lines.h"
 #include "textfile/export.h"
 #include "textfile/export_check.h"
 #include "textfile/keywords.h"
@@ -19,10 +20,6 @@
 namespace dravlo::app {
 namespace {
 
-std::string_view ValueOf(std::string_view exportLine) {
-  return exportLine.substr(std::min<std::size_t>(exportLine.size(), textfile::kKeywordWidth));
-}
-
 // Whether the import of `keyword value` gives back the value: its export line comes back as
 // written (the export does not warn of it) and it holds no control character, which a command
 // line could not carry.
@@ -30,10 +27,7 @@ bool LineTakesValue(int keyword, std::string_view value,
                     const std::vector<textfile::ExportWarning>& warnings) {
   const bool warned = std::any_of(warnings.begin(), warnings.end(),
                                   [keyword](const auto& w) { return w.keyword == keyword; });
-  return !warned && std::none_of(value.begin(), value.end(), [](char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7F;
-  });
+  return !warned && std::none_of(value.begin(), value.end(), text::IsControl);
 }
 
 // The conflicts on standard error, each with the command that takes theirs' value where a line
@@ -46,9 +40,9 @@ void ShowConflicts(const textfile::SettingMerge& merge, const config::ConfigReco
                                                             : textfile::ExportWarnings(theirs);
   for (const textfile::SettingConflict& conflict : merge.conflicts) {
     const std::string keyword = messages::detail::KeywordName(conflict.keyword);
-    const std::string_view value = ValueOf(conflict.theirs);
-    console.Warning(where, messages::MergeConflict(keyword, ValueOf(conflict.base),
-                                                   ValueOf(conflict.ours), value));
+    const std::string_view value = textfile::ValueOfLine(conflict.theirs);
+    console.Warning(where, messages::MergeConflict(keyword, textfile::ValueOfLine(conflict.base),
+                                                   textfile::ValueOfLine(conflict.ours), value));
     if (!LineTakesValue(conflict.keyword, value, warnings)) {
       console.Warning(where, messages::kNoLineTakesTheirs);
       continue;

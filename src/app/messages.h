@@ -86,6 +86,17 @@ constexpr BannerText MakeBanner(bool glyphs) {
 inline constexpr BannerText kBannerShownAsBytes = MakeBanner(false);
 inline constexpr BannerText kBannerShownAsGlyphs = MakeBanner(true);
 
+inline std::string Count(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+// After an unknown word: the setting it most likely meant, `nearest` (0: none is clearly
+// nearest).
+inline void AppendSuggestion(int nearest, std::string& out) {
+  if (nearest != 0)
+    out.append("; did you mean ")
+        .append(text::TrimRight(textfile::KeywordText(nearest)))
+        .append("?");
+}
 }  // namespace detail
 
 // The whole banner with its line ends, as a UTF-8 console (`glyphs`) or any other shows it.
@@ -270,8 +281,7 @@ inline std::string OlderVersionFile(std::string_view typedName, std::string_view
              std::string(config::kCurrentVersion));
 }
 inline std::string WrongSizeFile(std::string_view typedName, std::uint64_t size) {
-  return Why(std::string(typedName) + ": " + std::to_string(size) +
-             (size == 1 ? " byte, not the " : " bytes, not the ") +
+  return Why(std::string(typedName) + ": " + detail::Count(size, "byte", "bytes") + ", not the " +
              std::to_string(config::kConfigSize) + " of a configuration version " +
              std::string(config::kCurrentVersion));
 }
@@ -292,17 +302,13 @@ inline std::string IoErrorLine(std::string_view report) {
 }
 // --strict refused an import whose lines were all understood.
 inline std::string StrictRefused(std::size_t warnings) {
-  return Why("--strict: " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
-             ", nothing written");
+  return Why("--strict: " + detail::Count(warnings, "warning", "warnings") + ", nothing written");
 }
 // After `WarningPlace`: the first word of a line in error, which is no keyword, and the
 // setting it most likely meant (0: none is clearly nearest).
 inline void AppendUnknownKeyword(std::string_view word, int nearest, std::string& out) {
   out.append("unknown keyword ").append(word);
-  if (nearest != 0)
-    out.append("; did you mean ")
-        .append(text::TrimRight(textfile::KeywordText(nearest)))
-        .append("?");
+  detail::AppendSuggestion(nearest, out);
 }
 
 // Why a line of a UTF-8 text file has no code-page form, after `WarningPlace`. A character is
@@ -372,9 +378,6 @@ inline std::string KeywordName(int keyword) {
 // "value 4 " for a value of a multi-value line, nothing for a line of one value.
 inline std::string ValueNumber(std::size_t token) {
   return token == 0 ? std::string() : "value " + std::to_string(token) + " ";
-}
-inline std::string Count(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 }  // namespace detail
 
@@ -454,10 +457,7 @@ inline std::string SettingsWouldChange(std::size_t count) {
 inline std::string UnknownSetting(std::string_view word, int nearest) {
   std::string line = "dravlo: unknown setting ";
   line.append(word.empty() ? "''" : word);
-  if (nearest != 0)
-    line.append("; did you mean ")
-        .append(text::TrimRight(textfile::KeywordText(nearest)))
-        .append("?");
+  detail::AppendSuggestion(nearest, line);
   return line + "\n";
 }
 inline std::string NoSetting(int keyword) {
@@ -554,29 +554,21 @@ inline std::string NotShown(int keyword, char breaker, std::string_view value) {
       break;
   }
   line += ": ";
-  for (const char c : value) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code == 0x7F) {
-      line.push_back('^');
-      line.push_back(static_cast<char>(code ^ 0x40));
-    } else {
-      line.push_back(c);
-    }
-  }
+  text::AppendCaretControls(value, line);
   return line;
 }
 
-// The kept text, when an edit ends without saving what the user changed: its two files, and the
-// command that applies the changes (its words quoted for the shell already).
-inline std::string EditKept(std::string_view text, std::string_view changes,
-                            std::string_view command) {
-  return "dravlo: your edit is kept in " + std::string(text) + "\n" +
-         "dravlo: the lines you changed are in " + std::string(changes) + "\n" +
-         "dravlo: to save them: " + std::string(command) + "\n";
-}
-// The same when the file of the changed lines could not be written.
+// The kept text, when an edit ends without saving what the user changed; alone where the file of
+// the changed lines could not be written.
 inline std::string EditKeptText(std::string_view text) {
   return "dravlo: your edit is kept in " + std::string(text) + "\n";
+}
+// The same with its two files, and the command that applies the changes (its words quoted for
+// the shell already).
+inline std::string EditKept(std::string_view text, std::string_view changes,
+                            std::string_view command) {
+  return EditKeptText(text) + "dravlo: the lines you changed are in " + std::string(changes) +
+         "\n" + "dravlo: to save them: " + std::string(command) + "\n";
 }
 // On standard error when neither VISUAL nor EDITOR names an editor and there is no terminal.
 inline constexpr std::string_view kNoEditor = "dravlo: no editor: set VISUAL or EDITOR";

@@ -17,6 +17,11 @@ enum class Command { Export, Import, Edit, Merge, Get, Set };
 // The character encoding of the text file; the console follows the locale whatever this says.
 using text::TextEncoding;
 
+// get and set: a configuration, then the settings they name.
+inline bool NamesSettings(Command command) {
+  return command == Command::Get || command == Command::Set;
+}
+
 struct Request {
   Command command = Command::Export;
   platform::FileName configName;  // the merge's: the current side, which takes the merge
@@ -38,8 +43,8 @@ struct Request {
   std::vector<std::string> settings;
 };
 
-// The character set of the values that get prints and set reads: --encoding's, else the
-// console's.
+// The character set of the values that get prints and set reads, and of an edit's text:
+// --encoding's, else the console's.
 inline TextEncoding ValueEncoding(const Request& request, bool utf8Console) {
   if (request.encodingGiven) return request.encoding;
   return utf8Console ? TextEncoding::Utf8 : TextEncoding::CodePage865;

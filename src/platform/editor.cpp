@@ -13,6 +13,7 @@
 
 #include "platform/file_handle.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
 
 extern char** environ;
 
@@ -43,9 +44,7 @@ FileHandle TerminalForEditor() {
 }
 
 bool HasTerminal() {
-  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) return true;
-  FileHandle terminal;
-  return !terminal.Open("/dev/tty", Access::ReadWrite, FileHandle::Kind::Stream);
+  return (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) || TerminalAvailable();
 }
 
 // Every signal blocked for as long as it lives: the child of a fork must not run this process's

@@ -51,10 +51,6 @@ constexpr CommandWord kCommandWords[] = {
     {"SET", 3, app::Command::Set, "set"},
 };
 
-bool NamesSettings(app::Command command) {
-  return command == app::Command::Get || command == app::Command::Set;
-}
-
 const CommandWord* FindCommand(std::string_view typed) {
   const std::string upper = text::UpperAscii(typed);
   for (const CommandWord& candidate : kCommandWords)
@@ -208,7 +204,7 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
     ReadMerge(words, utf8Console, line);
     return line;
   }
-  if (NamesSettings(request.command)) {
+  if (app::NamesSettings(request.command)) {
     // A configuration, then one setting at least.
     if (words.size() < 3) {
       line.error = request.command == app::Command::Get ? app::messages::kGetNeedsMore
@@ -231,7 +227,7 @@ CommandLine ReadCommandLine(std::span<const std::string_view> arguments, bool ut
   }
 
   request.configName = NameOf(words.size() >= 2 ? words[1] : "CORVANE.CFG", utf8Console);
-  if (NamesSettings(request.command)) {
+  if (app::NamesSettings(request.command)) {
     request.settings.assign(words.begin() + 2, words.end());
   } else {
     request.textName = NameOf(words.size() >= 3 ? words[2] : "CONFIG.TXT", utf8Console);

@@ -146,8 +146,7 @@ int RunShell(std::span<const std::string_view> arguments, platform::Console& sta
   const app::Request& request = line.request;
   // An export to standard output leaves it to the text alone, get and set to their values and
   // changes, and these two show no banner and no progress.
-  const bool settings =
-      request.command == app::Command::Get || request.command == app::Command::Set;
+  const bool settings = app::NamesSettings(request.command);
   const bool linesOnStandardError =
       settings || (request.command == app::Command::Export && request.textIsStandardStream);
   platform::Console& console = linesOnStandardError ? standardError : standardOutput;

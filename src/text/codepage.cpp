@@ -131,11 +131,9 @@ namespace {
 
 // A control character (0 to 31, 127) in caret notation, any other as it is.
 void AppendCaret(std::uint8_t code, std::string& out) {
-  if (code < 32) {
+  if (IsControl(static_cast<char>(code))) {
     out.push_back('^');
-    out.push_back(static_cast<char>(code + 64));
-  } else if (code == 127) {
-    out.append("^?");
+    out.push_back(static_cast<char>(code ^ 64));  // 127 gives '?'
   } else {
     out.push_back(static_cast<char>(code));
   }

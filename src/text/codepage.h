@@ -27,6 +27,12 @@ enum class ShownAs {
 // The one routine that makes code-page text safe to show: appends `text` shown as `how`.
 void AppendShown(std::string_view text, ShownAs how, std::string& out);
 
+// Whether `c` is a control character: 0 to 31, or 127.
+inline bool IsControl(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 32 || code == 127;
+}
+
 // Appends `text` with its control characters (0 to 31, and 127) in caret notation (^M for CR,
 // ^? for 127) and every other character as it is.
 void AppendCaretControls(std::string_view text, std::string& out);

@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "config/catalog.h"
-#include "textfile/export_check.h"
+#include "config/field_bytes.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
 #include "textfile/line_reader.h"
@@ -93,7 +93,7 @@ std::string KeepOnly(std::span<const std::string> lines, const std::vector<bool>
 void TakeSetting(config::ConfigRecord& to, const config::ConfigRecord& from, int keyword) {
   const config::KeywordTarget target = config::TargetOf(keyword);
   assert(target.line != nullptr);
-  CopyFields(to, from, *target.line, target.element);
+  config::CopyFieldBytes(from, to, *target.line, target.element);
 }
 
 Merge ThreeWay(std::span<const SettingChange> mine, std::span<const SettingChange> theirs) {

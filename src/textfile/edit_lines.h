@@ -9,6 +9,7 @@
 // are kept, and a setting both changed to different values is a conflict.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "config/record.h"
 #include "text/codepage.h"
+#include "textfile/keywords.h"
 
 namespace dravlo::textfile {
 
@@ -51,6 +53,11 @@ std::string KeepOnly(std::span<const std::string> lines, const std::vector<bool>
 
 // The fields of setting `keyword` in `to` made those of `from`, byte for byte.
 void TakeSetting(config::ConfigRecord& to, const config::ConfigRecord& from, int keyword);
+
+// The value text of a setting's export line: what follows its keyword's column.
+inline std::string_view ValueOfLine(std::string_view exportLine) {
+  return exportLine.substr(std::min<std::size_t>(exportLine.size(), kKeywordWidth));
+}
 
 // A setting whose export line differs between two configurations.
 struct SettingChange {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "config/catalog.h"
 #include "config/codec.h"
+#include "config/field_bytes.h"
 #include "config/value_kinds.h"
 #include "textfile/chunk_source.h"
 #include "textfile/export.h"
@@ -21,26 +21,6 @@
 
 namespace dravlo::textfile {
 namespace {
-
-// The bytes of the element's fields, from `at` to the end of each.
-template <typename Visit>
-void ForEachField(const config::Row& row, int element, Visit visit) {
-  for (const config::Token& token : row.Tokens()) {
-    const std::size_t at = std::size_t{row.ElementOffset(element)} + token.offset;
-    visit(at, std::min(at + config::FieldSize(token.field), config::kConfigSize));
-  }
-}
-
-// Whether the element's fields hold the same bytes in both blocks.
-bool SameFields(const config::ConfigRecord& first, const config::ConfigRecord& second,
-                const config::Row& row, int element) {
-  bool same = true;
-  ForEachField(row, element, [&](std::size_t at, std::size_t end) {
-    same =
-        same && std::memcmp(first.Bytes().data() + at, second.Bytes().data() + at, end - at) == 0;
-  });
-  return same;
-}
 
 // The first CR, LF or Ctrl-Z of `value`, or 0.
 char BreakerIn(std::string_view value) {
@@ -83,13 +63,6 @@ std::optional<ExportWarning> FirstDifferent(const config::ConfigRecord& record,
 }
 
 }  // namespace
-
-void CopyFields(config::ConfigRecord& to, const config::ConfigRecord& from, const config::Row& row,
-                int element) {
-  ForEachField(row, element, [&](std::size_t at, std::size_t end) {
-    std::memcpy(to.Bytes().data() + at, from.Bytes().data() + at, end - at);
-  });
-}
 
 bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
                            std::string& out) {
@@ -175,13 +148,13 @@ namespace {
     std::optional<ExportWarning> warning;
     if (line.breaker != 0) {
       warning = FirstDifferent(record, back, row, line.element, line.breaker);
-    } else if (!SameFields(imported, record, row, line.element)) {
-      CopyFields(back, imported, row, line.element);
+    } else if (!config::SameFieldBytes(imported, record, row, line.element)) {
+      config::CopyFieldBytes(imported, back, row, line.element);
       again.clear();
       config::AppendValueText(back, row, line.element, again);
       if (std::string_view(again) != std::string_view(text).substr(line.start, line.size))
         warning = FirstDifferent(record, back, row, line.element, 0);
-      CopyFields(back, record, row, line.element);
+      config::CopyFieldBytes(record, back, row, line.element);
     }
     if (!warning) continue;
     warning->line = line.number;
@@ -199,22 +172,23 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
   return CheckedWarnings(record, toCheck);
 }
 
+std::string OnOneLine(std::string_view text) {
+  std::string kept(text);
+  std::replace_if(kept.begin(), kept.end(), line_end::IsLineEndOrEndOfFile, '?');
+  return kept;
+}
+
 ExportedLines ExportForEdit(const config::ConfigRecord& record, std::string_view configName,
                             const platform::Date& date) {
   // The head names the file and the configuration's version text, which a damaged block may
   // give a line end: shown there as '?', so that the head's lines stay whole (in a block whose
   // version text runs into settings, in those settings too).
-  const auto whole = [](std::string_view text) {
-    std::string kept(text);
-    std::replace_if(kept.begin(), kept.end(), line_end::IsLineEndOrEndOfFile, '?');
-    return kept;
-  };
   config::ConfigRecord shown = record;
-  const std::string version = whole(record.Text(config::kVersionTextOffset));
+  const std::string version = OnOneLine(record.Text(config::kVersionTextOffset));
   std::copy(version.begin(), version.end(),
             shown.TextCharacters(config::kVersionTextOffset).begin());
   std::vector<LineToCheck> toCheck;
-  const std::string text = ExportText(shown, whole(configName), "", date, toCheck);
+  const std::string text = ExportText(shown, OnOneLine(configName), "", date, toCheck);
   ExportedLines exported;
   exported.warnings = ExportWarnings(shown, toCheck);
   // Every line ends in CR LF, and only a value with a line end or a Ctrl-Z holds one inside: such

@@ -31,10 +31,6 @@ struct ExportWarning {
   char breaker = 0;       // CR, LF or Ctrl-Z when the value holds one (readBack then empty)
 };
 
-// The element's fields in `to` made those of `from`, byte for byte.
-void CopyFields(config::ConfigRecord& to, const config::ConfigRecord& from, const config::Row& row,
-                int element);
-
 // Appends the value text of the element as the export writes it, and returns whether its line
 // (the keyword's column and that text) is certain to come back as written: imported alone into
 // any block and written back, it gives the same text. Only the lines for which it returns false
@@ -58,6 +54,9 @@ std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record);
 // The same from the lines not certain to come back (LinesToCheck, or what ExportText gave).
 std::vector<ExportWarning> ExportWarnings(const config::ConfigRecord& record,
                                           std::span<const LineToCheck> toCheck);
+
+// `text` with every CR, LF and Ctrl-Z in it as '?': a name or a text that must stay on one line.
+std::string OnOneLine(std::string_view text);
 
 // The export of `record` for an edit, cut into its lines (a value's CR, LF or Ctrl-Z kept inside
 // its own line), with the warnings of the export's own check: the lines an import would not take
