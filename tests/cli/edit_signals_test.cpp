@@ -97,8 +97,11 @@ class EdOnTerminalTest : public EditSignalsTest {
         keys +
         "'; sleep 0.3; "
         "printf '/^C_Menus/s/30/40/\\nw\\nq\\n'; sleep 1";
+    // script(1) runs the command with $SHELL, which may be a shell that stays in between and
+    // takes the keys' signals itself: exec leaves dravlo alone there, whatever the shell.
     options.wrapper = {"/bin/sh", "-c",
-                       "(" + typist + ") | exec '" + script_ + "' -qec \"$*\" /dev/null", "sh"};
+                       "(" + typist + ") | exec '" + script_ + "' -qec \"exec $*\" /dev/null",
+                       "sh"};
     return Run({"edit"}, options);
   }
 
