@@ -3,7 +3,8 @@
 // file with the right check value (with the fingerprint warning when it is not "KRW"), and
 // every other file ends it with exactly the message its first failing test gives. Each input of
 // 16777 bytes is loaded a second time with its check value made right, so that the tests after
-// the check value see arbitrary bytes too.
+// the check value see arbitrary bytes too. A block with a wrong check value is read again as
+// often as a run reads it, but without the pause between, as no other program writes the file.
 //
 // Shared by the libFuzzer target and the replay of its corpus under the ordinary tests.
 #pragma once
@@ -97,6 +98,8 @@ class LoadChecker {
     return close(fd) == 0 && done == data.size();
   }
 
+  static constexpr app::Rereads kUnpausedRereads{app::kSaveInPlaceRereads.count, {}};
+
   std::string LoadOnce(std::span<const std::uint8_t> data) const {
     if (!WriteInput(data)) return "cannot write the input file";
     const platform::FileName name{path_, text::UpperText(path_), text::UpperText(path_)};
@@ -105,7 +108,7 @@ class LoadChecker {
     config::ConfigRecord record;
     app::OpenConfiguration open;
     const app::Status status =
-        app::LoadConfiguration(name, app::ConfigUse::Export, record, open, run);
+        app::LoadConfiguration(name, app::ConfigUse::Export, record, open, run, kUnpausedRereads);
     console.Flush();
 
     const std::string reading = "Reading   : " + name.shown + "\r\n";

@@ -12,12 +12,6 @@
 namespace dravlo::app {
 namespace {
 
-// How often, and how far apart, an export reads a block again whose check value does not match:
-// a save in place writes the block in one step, so a read that met it half done sees it whole
-// a moment later.
-constexpr int kRereads = 10;
-constexpr std::chrono::milliseconds kRereadPause{5};
-
 Status SizeStop(const platform::FileName& name, std::uint64_t size) {
   const config::SizeVerdict verdict = config::VersionBySize(size);
   switch (verdict.kind) {
@@ -48,8 +42,8 @@ Status IntegrityStop(const platform::FileName& name, const config::Integrity& fo
 }  // namespace
 
 Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
-                         config::ConfigRecord& record, OpenConfiguration& open,
-                         RunConsole& console) {
+                         config::ConfigRecord& record, OpenConfiguration& open, RunConsole& console,
+                         Rereads rereads) {
   const bool importing = use == ConfigUse::Import;
   // On a terminal the import's "Reading" line goes out with what follows it, unless the run
   // must wait for a lock first (the text file's opening shows it too, if that may wait).
@@ -93,8 +87,9 @@ Status LoadConfiguration(const platform::FileName& name, ConfigUse use,
   // was under way while the block was read, so the block is read again before it counts.
   // The check value of the block as last read is computed once.
   config::Integrity integrity = config::CheckIntegrity(record);
-  for (int again = 0; !importing && again < kRereads && !integrity.checkValueMatches; ++again) {
-    std::this_thread::sleep_for(kRereadPause);
+  for (int again = 0; !importing && again < rereads.count && !integrity.checkValueMatches;
+       ++again) {
+    std::this_thread::sleep_for(rereads.pause);
     if (platform::SysError error = open.file.handle.ReadExactly(record.Bytes(), 0))
       return FatalStop(readError, ReasonAbout(name, error.number));
     integrity = config::CheckIntegrity(record);
