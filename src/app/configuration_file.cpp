@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "app/messages.h"
+#include "app/messages_console.h"
 #include "config/container.h"
 #include "platform/replace.h"
 

@@ -11,15 +11,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/messages.h"
+#include "app/messages_console.h"
+#include "app/messages_warnings.h"
 #include "app/outcome.h"
 #include "app/run_console.h"
+#include "app/setting_names.h"
+#include "app/warning_texts.h"
 #include "text/codepage.h"
 #include "text/line_counter.h"
 #include "text/strings.h"
 #include "textfile/edit_lines.h"
 #include "textfile/import.h"
-#include "textfile/nearest_keyword.h"
 
 namespace dravlo::app {
 
@@ -55,7 +57,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
     place_.clear();
     messages::AppendWarningPlace(typedName_, number_, place_);
     warning_.clear();
-    messages::AppendUnknownKeyword(word, textfile::NearestKeyword(word), warning_);
+    messages::AppendUnknownKeyword(word, NearestSettingName(word), warning_);
     console_.Warning(place_, warning_);
   }
   void FieldlessKeyword(int index) override {
@@ -77,7 +79,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
     }
     lines.LineEnd();
     console_.WarningBytes(messages::WarningPlace(typedName_, lineNumber),
-                          messages::Unconvertible(problem, console_.WarningsUtf8()));
+                          Unconvertible(problem, console_.WarningsUtf8()));
   }
   bool WantsWarnings() const override { return true; }
   // Built in two strings kept from warning to warning: a text that warns on every line makes
@@ -86,7 +88,7 @@ class ConsoleProgress final : public textfile::ImportObserver {
     place_.clear();
     messages::AppendWarningPlace(typedName_, warning.line, place_);
     warning_.clear();
-    messages::AppendImportWarning(warning, warning_);
+    AppendImportWarning(warning, warning_);
     console_.Warning(place_, warning_);
   }
 

@@ -12,8 +12,12 @@
 #include "app/configuration_file.h"
 #include "app/console_progress.h"
 #include "app/edit_text.h"
-#include "app/messages.h"
+#include "app/messages_console.h"
+#include "app/messages_edit.h"
+#include "app/messages_warnings.h"
 #include "app/runs.h"
+#include "app/setting_names.h"
+#include "app/warning_texts.h"
 #include "platform/clock.h"
 #include "platform/edited_text.h"
 #include "platform/editor.h"
@@ -62,14 +66,13 @@ class EditProgress final : public textfile::ImportObserver {
   void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
                          const text::Utf8Problem& problem) override {
     shown_.UnconvertibleLine(counter, lineNumber, line, problem);
-    notes_.push_back(
-        {static_cast<std::size_t>(lineNumber), messages::Unconvertible(problem, false)});
+    notes_.push_back({static_cast<std::size_t>(lineNumber), Unconvertible(problem, false)});
     ++errors;
   }
   bool WantsWarnings() const override { return true; }
   void Warned(const textfile::LineWarning& warning) override {
     shown_.Warned(warning);
-    notes_.push_back({static_cast<std::size_t>(warning.line), messages::ImportWarning(warning)});
+    notes_.push_back({static_cast<std::size_t>(warning.line), ImportWarning(warning)});
   }
 
   std::size_t errors = 0;
@@ -345,7 +348,7 @@ Edit::Round Edit::Merge(const config::ConfigRecord& mine,
     std::vector<int> conflicting;
     for (const textfile::Conflict& conflict : merge.conflicts) {
       const std::size_t line = LastLineOf(conflict.keyword);
-      std::string note = messages::ConflictNote(messages::detail::KeywordName(conflict.keyword),
+      std::string note = messages::ConflictNote(SettingName(conflict.keyword),
                                                 textfile::ValueOfLine(conflict.edited),
                                                 textfile::ValueOfLine(conflict.saved));
       console_.Lines().WriteCodePage(messages::Conflict(line, note));

@@ -5,7 +5,8 @@
 #include <cassert>
 #include <utility>
 
-#include "app/messages.h"
+#include "app/messages_edit.h"
+#include "app/setting_names.h"
 #include "config/catalog.h"
 #include "config/codec.h"
 #include "textfile/export_check.h"
@@ -56,7 +57,8 @@ EditBase BaseText(const config::ConfigRecord& record, std::string_view configNam
     const config::KeywordTarget target = config::TargetOf(warning.keyword);
     value.clear();
     config::AppendValueText(record, *target.line, target.element, value);
-    lines[warning.line - 1] = messages::NotShown(warning.keyword, warning.breaker, value);
+    lines[warning.line - 1] =
+        messages::NotShown(SettingName(warning.keyword), warning.breaker, value);
     base.writtenFor[warning.line - 1] = warning.keyword;
   }
   base.read = textfile::ReadSettingLines(text::InTextEncoding(Joined(lines), encoding), encoding);

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/configuration_file.h"
-#include "app/messages.h"
+#include "app/messages_console.h"
+#include "app/messages_warnings.h"
 #include "app/runs.h"
+#include "app/warning_texts.h"
 #include "config/container.h"
 #include "platform/clock.h"
 #include "platform/replace.h"
@@ -121,8 +123,7 @@ Status RunExport(const Request& request, RunConsole& console) {
   }
   // The lines that would not come back as written, named before the text is written.
   for (const textfile::ExportWarning& warning : textfile::ExportWarnings(record, toCheck))
-    console.Warning(messages::WarningPlace(textName.typed, warning.line),
-                    messages::ExportWarning(warning));
+    console.Warning(messages::WarningPlace(textName.typed, warning.line), ExportWarning(warning));
   if (request.dryRun) return std::nullopt;
   if (Status stop = ConsoleStop(console)) return stop;
 

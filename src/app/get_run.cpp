@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/configuration_file.h"
-#include "app/messages.h"
+#include "app/messages_console.h"
+#include "app/messages_warnings.h"
 #include "app/named_setting.h"
 #include "app/runs.h"
+#include "app/warning_texts.h"
 #include "text/codepage.h"
 #include "textfile/export.h"
 #include "textfile/export_check.h"
@@ -30,7 +32,7 @@ std::string ValueText(const config::ConfigRecord& record, const NamedSetting& se
       textfile::ExportWarnings(record, std::span(&line, 1));
   if (warnings.empty()) return value;
   console.Warning(messages::WarningPlace(messages::kGetPlace, number),
-                  messages::ExportWarning(warnings.front()));
+                  ExportWarning(warnings.front()));
   std::string shown;
   text::AppendCaretControls(value, shown);
   return shown;

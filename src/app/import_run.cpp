@@ -11,7 +11,7 @@
 
 #include "app/configuration_file.h"
 #include "app/console_progress.h"
-#include "app/messages.h"
+#include "app/messages_console.h"
 #include "app/runs.h"
 #include "textfile/export.h"
 #include "textfile/import.h"

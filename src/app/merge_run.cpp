@@ -8,8 +8,10 @@
 
 #include "app/configuration_file.h"
 #include "app/console_progress.h"
-#include "app/messages.h"
+#include "app/messages_console.h"
+#include "app/messages_edit.h"
 #include "app/runs.h"
+#include "app/setting_names.h"
 #include "text/codepage.h"
 #include "textfile/edit_lines.h"
 #include "textfile/export.h"
@@ -39,7 +41,7 @@ void ShowConflicts(const textfile::SettingMerge& merge, const config::ConfigReco
                                                             ? std::vector<textfile::ExportWarning>{}
                                                             : textfile::ExportWarnings(theirs);
   for (const textfile::SettingConflict& conflict : merge.conflicts) {
-    const std::string keyword = messages::detail::KeywordName(conflict.keyword);
+    const std::string_view keyword = SettingName(conflict.keyword);
     const std::string_view value = textfile::ValueOfLine(conflict.theirs);
     console.Warning(where, messages::MergeConflict(keyword, textfile::ValueOfLine(conflict.base),
                                                    textfile::ValueOfLine(conflict.ours), value));

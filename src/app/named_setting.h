@@ -5,12 +5,12 @@
 
 #include <string_view>
 
-#include "app/messages.h"
+#include "app/messages_console.h"
 #include "app/outcome.h"
+#include "app/setting_names.h"
 #include "config/catalog.h"
 #include "platform/files.h"
 #include "textfile/keywords.h"
-#include "textfile/nearest_keyword.h"
 
 namespace dravlo::app {
 
@@ -24,9 +24,10 @@ struct NamedSetting {
 inline Status FindSetting(std::string_view word, NamedSetting& found) {
   found.keyword = textfile::LookupWord(word);
   if (found.keyword == textfile::kNoKeyword)
-    return RefusedStop(messages::UnknownSetting(word, textfile::NearestKeyword(word)));
+    return RefusedStop(messages::UnknownSetting(word, NearestSettingName(word)));
   found.target = config::TargetOf(found.keyword);
-  if (found.target.line == nullptr) return RefusedStop(messages::NoSetting(found.keyword));
+  if (found.target.line == nullptr)
+    return RefusedStop(messages::NoSetting(SettingName(found.keyword)));
   return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/messages.h"
+#include "app/messages_console.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
 #include "platform/io_error.h"

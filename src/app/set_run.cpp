@@ -10,9 +10,12 @@
 
 #include "app/configuration_file.h"
 #include "app/console_progress.h"
-#include "app/messages.h"
+#include "app/messages_console.h"
+#include "app/messages_warnings.h"
 #include "app/named_setting.h"
 #include "app/runs.h"
+#include "app/setting_names.h"
+#include "app/warning_texts.h"
 #include "text/codepage.h"
 #include "textfile/chunk_source.h"
 #include "textfile/export.h"
@@ -36,12 +39,12 @@ Status AppendAssignment(std::string_view assignment, std::size_t number, TextEnc
   const auto breaker =
       std::find_if(value.begin(), value.end(), textfile::line_end::IsLineEndOrEndOfFile);
   if (breaker != value.end())
-    return RefusedStop(messages::ValueBreaksLine(setting.keyword, *breaker));
+    return RefusedStop(messages::ValueBreaksLine(SettingName(setting.keyword), *breaker));
   std::string converted;
   if (encoding == TextEncoding::Utf8) {
     if (const text::Utf8Problem problem = text::Utf8ToCodePage(value, converted))
       return RefusedStop(messages::WarningPlace(messages::kSetPlace, number) +
-                         messages::Unconvertible(problem, glyphs) + "\n");
+                         Unconvertible(problem, glyphs) + "\n");
   } else {
     converted = value;
   }

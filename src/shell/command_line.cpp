@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/messages.h"
+#include "app/messages_command_line.h"
 #include "text/strings.h"
 
 namespace dravlo::shell {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messages.h"
+#include "app/messages_console.h"
 #include "platform/console.h"
 #include "platform/io_error.h"
 #include "platform/signals.h"

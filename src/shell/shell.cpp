@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "app/messages.h"
+#include "app/messages_console.h"
 #include "app/outcome.h"
 #include "app/run_console.h"
 #include "app/runs.h"

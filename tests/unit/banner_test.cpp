@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/messages.h"
+#include "app/messages_command_line.h"
 #include "platform/console.h"
 #include "text/strings.h"
 

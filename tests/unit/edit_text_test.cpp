@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "app/messages_edit.h"
 #include "config/record.h"
 #include "platform/clock.h"
 #include "support/config_builder.h"
@@ -134,7 +134,7 @@ TEST(EditTextTest, AWordIsQuotedForTheShellWhenItNeedsTo) {
       {"", "''"},
   };
   for (const auto& [word, quoted] : cases)
-    EXPECT_EQ(app::messages::detail::ShellWord(word), quoted) << word;
+    EXPECT_EQ(app::messages::ShellWord(word), quoted) << word;
   // A word that starts with a hyphen comes after a `--`, not taken for an option.
   EXPECT_EQ(app::messages::SaveChanges(false, "CORVANE.CFG", "/tmp/d/CORVANE.CFG.changes.txt"),
             "dravlo --encoding=CP865 I CORVANE.CFG /tmp/d/CORVANE.CFG.changes.txt");

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/messages.h"
+#include "app/warning_texts.h"
 #include "config/record.h"
 #include "support/config_builder.h"
 #include "support/generators.h"
@@ -29,7 +29,7 @@ class Warnings final : public ImportObserver {
   void FieldlessKeyword(int) override {}
   bool WantsWarnings() const override { return true; }
   void Warned(const LineWarning& warning) override {
-    lines.push_back(std::to_string(warning.line) + ": " + app::messages::ImportWarning(warning));
+    lines.push_back(std::to_string(warning.line) + ": " + app::ImportWarning(warning));
   }
   std::vector<std::string> lines;
 };
@@ -241,7 +241,7 @@ TEST(ImportWarnings, AnExportOfACleanConfigurationImportsAndExportsWithoutAWarni
     SCOPED_TRACE(seed);
     const config::ConfigRecord clean = testing::ConfigGenerator(seed).Clean();
     const std::vector<ExportWarning> exported = ExportWarnings(clean);
-    EXPECT_TRUE(exported.empty()) << app::messages::ExportWarning(exported.front());
+    EXPECT_TRUE(exported.empty()) << app::ExportWarning(exported.front());
     config::ConfigRecord record = clean;
     Warnings seen;
     ASSERT_TRUE(ImportText(record, ExportText(clean, "C.CFG", "C.TXT", {1, 1, 2026}), &seen));
@@ -308,11 +308,11 @@ TEST(ExportWarnings, LinesThatDoNotComeBackAreNamedAndNegativeNumbersAreNot) {
       record.SetByte(c.offset + i, static_cast<std::uint8_t>(c.stored[i]));
     const std::vector<ExportWarning> warnings = ExportWarnings(record);
     if (c.warning.empty()) {
-      EXPECT_TRUE(warnings.empty()) << app::messages::ExportWarning(warnings.front());
+      EXPECT_TRUE(warnings.empty()) << app::ExportWarning(warnings.front());
       continue;
     }
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(app::messages::ExportWarning(warnings.front()), c.warning);
+    EXPECT_EQ(app::ExportWarning(warnings.front()), c.warning);
     // The line named is the keyword's line in the text written.
     const std::string text = ExportText(record, "C.CFG", "C.TXT", {1, 1, 2026});
     std::size_t at = 0;
