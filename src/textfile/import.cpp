@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textfile/import.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,168 +13,194 @@
 #include "text/values.h"
 #include "textfile/keywords.h"
 #include "textfile/line_reader.h"
+#include "textfile/line_rest.h"
 
 namespace dravlo::textfile {
 namespace {
 
-constexpr std::size_t kTabWidth = 8;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsComment(std::string_view line) {
   return !line.empty() && (line.front() == '%' || line.front() == ';');
 }
 
-// The line after its first word `keyword` (a view into it), with every tab as eight blanks
-// and cut where the whole line with its tabs expanded reaches 255 characters, unless `whole`.
-// The blanks before the keyword and the keyword itself are left out: nothing that reads the
-// rest of a line (its words, or its text with leading blanks removed) can see them. A keyword
-// that was found holds no tab, so only what stands before it and after it needs expanding;
-// nothing does when the reader saw no tab in the line (`mayHoldTab` false).
-std::string_view RestOf(std::string_view line, std::string_view keyword, bool whole,
-                        bool mayHoldTab, std::string& buffer) {
-  const auto start = static_cast<std::size_t>(keyword.data() - line.data());
-  std::size_t expanded = keyword.size();
-  for (std::size_t i = 0; i < start; ++i) expanded += line[i] == text::kTab ? kTabWidth : 1;
-  const std::string_view after = line.substr(start + keyword.size());
+// A line that names a setting.
+struct SettingLine {
+  std::string_view physical;   // as read, in the code page
+  std::string_view firstWord;  // its keyword, a view into `physical`
+  int keyword;
+  config::KeywordTarget target;
+};
 
-  const std::size_t room = whole                       ? std::string_view::npos
-                           : expanded < kMaxLineLength ? kMaxLineLength - expanded
-                                                       : 0;
-  if (!mayHoldTab || after.find(text::kTab) == std::string_view::npos) return after.substr(0, room);
-  buffer.clear();
-  for (char c : after) {
-    if (buffer.size() >= room) break;
-    if (c == text::kTab) {
-      buffer.append(kTabWidth, text::kBlank);
-    } else {
-      buffer.push_back(c);
+// What a setting line stored.
+struct StoredLine {
+  // The usual line: the keyword at its start, no tab, nothing cut off. Its rest is then all that
+  // follows the keyword, which is what RestOf gives, and CutAt would give 0.
+  bool plain;
+  std::string_view rest;  // what the line's values were read from
+  bool clean;             // every value was taken as written
+};
+
+// One import under way: the lines read, and what has been said of them. Each line goes through
+// the steps of Run in turn (counted, converted, classified, stored, checked) until one has
+// nothing more to do with it; the tail after the last line is checked last. The steps that
+// every line takes are inlined into Run, so that the loop costs what it did written out in one.
+class Import {
+ public:
+  Import(config::ConfigRecord& record, ChunkSource& source, ImportObserver* observer,
+         std::size_t chunkSize, text::TextEncoding encoding)
+      : record_(record),
+        observer_(observer),
+        lines_(source, chunkSize),
+        utf8_(encoding == text::TextEncoding::Utf8),
+        warn_(observer != nullptr && observer->WantsWarnings()),
+        tellStored_(observer != nullptr && observer->WantsStored()),
+        namedOn_(warn_ ? config::kKeywordCount + 1 : 0, 0) {}
+
+  ImportResult Run() {
+    std::string_view physical;
+    LineReader::Result read;
+    while ((read = lines_.Next(physical)) == LineReader::Result::Line) {
+      Count();
+      if (utf8_ && !Convert(physical)) continue;
+      const std::optional<SettingLine> setting = Classify(physical);
+      if (!setting) continue;
+      const StoredLine stored = Store(*setting);
+      if (warn_) Check(*setting, stored);
+    }
+    if (read == LineReader::Result::ReadError) {
+      result_.readError = lines_.Error();
+    } else if (warn_) {
+      CheckTextAfterEnd();
+    }
+    return result_;
+  }
+
+ private:
+  // Every line read counts, comment and empty lines included.
+  [[gnu::always_inline]] void Count() {
+    ++number_;
+    counter_ = static_cast<std::int16_t>(counter_ + 1);
+    if (observer_ != nullptr) observer_->LineRead(counter_);
+  }
+
+  // A UTF-8 line in the code page: the byte-order mark dropped from the first line, a comment
+  // left as it is. False for a line that has no code-page form, which is reported.
+  bool Convert(std::string_view& physical) {
+    if (number_ == 1 && physical.starts_with(kByteOrderMark))
+      physical.remove_prefix(kByteOrderMark.size());
+    if (IsComment(physical)) return true;
+    // A line the reader cut short may end inside a character.
+    const bool cut = physical.size() >= kMaxWholeLineLength;
+    if (const text::Utf8Problem problem = text::Utf8ToCodePage(physical, converted_, cut)) {
+      if (observer_ != nullptr) observer_->UnconvertibleLine(counter_, number_, physical, problem);
+      result_.allFound = false;
+      return false;
+    }
+    physical = converted_;
+    return true;
+  }
+
+  // Which setting the line names: none for a comment or an empty line, nor for a keyword that is
+  // not found or has no setting (both reported).
+  [[gnu::always_inline]] std::optional<SettingLine> Classify(std::string_view physical) {
+    const std::string_view line = physical.substr(0, kMaxLineLength);
+    if (IsComment(line)) return std::nullopt;
+    const std::string_view firstWord = text::WordReader(line).Next();  // WordAt(line, 1)
+    if (firstWord.empty()) return std::nullopt;
+    const int keyword = LookupWord(firstWord, previous_ + 1);
+    if (keyword == kNoKeyword) {
+      if (observer_ != nullptr) observer_->UnknownKeyword(counter_, line);
+      result_.allFound = false;
+      return std::nullopt;
+    }
+    previous_ = keyword;
+    const config::KeywordTarget target = config::TargetOf(keyword);
+    if (target.line == nullptr) {
+      if (observer_ != nullptr) observer_->FieldlessKeyword(keyword);
+      return std::nullopt;
+    }
+    return SettingLine{physical, firstWord, keyword, target};
+  }
+
+  // The line's values into the record.
+  [[gnu::always_inline]] StoredLine Store(const SettingLine& setting) {
+    const std::string_view physical = setting.physical;
+    const bool whole = setting.target.line->wholeLine;
+    const bool plain = !lines_.MayHoldTab() && !lines_.CutText() &&
+                       physical.size() <= kMaxLineLength &&
+                       setting.firstWord.data() == physical.data();
+    const std::string_view rest =
+        plain ? physical.substr(setting.firstWord.size())
+              : RestOf(whole ? physical : physical.substr(0, kMaxLineLength), setting.firstWord,
+                       whole, lines_.MayHoldTab(), buffer_);
+    const bool clean =
+        config::StoreValue(record_, *setting.target.line, setting.target.element, rest);
+    if (tellStored_) observer_->Stored(setting.keyword, number_);
+    return {plain, rest, clean};
+  }
+
+  // Whether the line went in as written; a warning when not.
+  [[gnu::always_inline]] void Check(const SettingLine& setting, const StoredLine& stored) {
+    const std::uint64_t earlierLine =
+        std::exchange(namedOn_[static_cast<std::size_t>(setting.keyword)], number_);
+    const std::size_t cutAt =
+        stored.plain ? 0
+                     : CutAt(setting.physical, setting.firstWord, setting.target.line->wholeLine,
+                             lines_.CutText(), lines_.MayHoldTab());
+    if (stored.clean && cutAt == 0 && earlierLine == 0) return;  // the usual line
+    LineWarning warning;
+    warning.line = number_;
+    warning.keyword = setting.keyword;
+    warning.earlierLine = earlierLine;
+    warning.cutAt = cutAt;
+    // Only a line whose values were not all taken cleanly is written back and compared.
+    if (!stored.clean)
+      warning.values =
+          config::CheckValue(record_, *setting.target.line, setting.target.element, stored.rest);
+    if (warning.values.Clean() && warning.cutAt == 0 && warning.earlierLine == 0) return;
+    Warn(warning);
+  }
+
+  // After the end: text after a Ctrl-Z that ended the text is not read, and said so.
+  void CheckTextAfterEnd() {
+    if (!lines_.EndedByCtrlZ()) return;
+    const std::uint64_t ctrlZLine = lines_.CtrlZStartedLine() ? number_ + 1 : number_;
+    if (const auto lineEnds = lines_.LineEndsBeforeTextAfterEnd()) {
+      LineWarning warning;
+      warning.line = ctrlZLine;
+      warning.unreadFrom = ctrlZLine + *lineEnds;
+      Warn(warning);
     }
   }
-  return std::string_view(buffer).substr(0, room);
-}
 
-// How many characters of `physical` the rest of a line that is cut at 255 characters (its tabs
-// expanded) reads: the same walk as RestOf's.
-std::size_t ReadLength(std::string_view physical, std::string_view keyword) {
-  const auto start = static_cast<std::size_t>(keyword.data() - physical.data());
-  std::size_t expanded = keyword.size();
-  for (std::size_t i = 0; i < start; ++i) expanded += physical[i] == text::kTab ? kTabWidth : 1;
-  const std::size_t room = expanded < kMaxLineLength ? kMaxLineLength - expanded : 0;
-  std::size_t at = start + keyword.size();
-  for (std::size_t width = 0; at < physical.size() && width < room; ++at)
-    width += physical[at] == text::kTab ? kTabWidth : 1;
-  return at;
-}
+  void Warn(const LineWarning& warning) {
+    observer_->Warned(warning);
+    ++result_.warnings;
+  }
 
-// The length at which the import cut the line, when the part cut off holds more than blanks and
-// tabs; else 0.
-std::size_t CutAt(std::string_view physical, std::string_view keyword, bool whole,
-                  const LineReader& lines) {
-  if (whole) return lines.CutText() ? kMaxWholeLineLength : 0;
-  if (lines.CutText()) return kMaxLineLength;
-  if (physical.size() <= kMaxLineLength && !lines.MayHoldTab()) return 0;
-  const std::size_t read = ReadLength(physical, keyword);
-  return physical.find_first_not_of(" \t", read) != std::string_view::npos ? kMaxLineLength : 0;
-}
+  config::ConfigRecord& record_;
+  ImportObserver* const observer_;  // may be null
+  LineReader lines_;
+  const bool utf8_;
+  const bool warn_;        // the observer wants warnings
+  const bool tellStored_;  // the observer wants to be told of every setting line stored
+  std::string buffer_;     // the rest of a line, its tabs expanded
+  std::string converted_;  // a UTF-8 line in the code page
+  std::int16_t counter_ = 0;
+  std::uint64_t number_ = 0;   // the same count, without wrapping
+  int previous_ = kNoKeyword;  // the keyword of the last setting line
+  // For each keyword, the last line that named it (only when warnings are wanted).
+  std::vector<std::uint64_t> namedOn_;
+  ImportResult result_;
+};
 
 }  // namespace
 
 ImportResult ImportLines(config::ConfigRecord& record, ChunkSource& source,
                          ImportObserver* observer, std::size_t chunkSize,
                          text::TextEncoding encoding) {
-  LineReader lines(source, chunkSize);
-  std::string buffer;
-  std::string converted;  // a UTF-8 line in the code page
-  std::int16_t counter = 0;
-  std::uint64_t number = 0;   // the same count, without wrapping
-  int previous = kNoKeyword;  // the keyword of the last setting line
-  ImportResult result;
-  const bool warn = observer != nullptr && observer->WantsWarnings();
-  const bool tellStored = observer != nullptr && observer->WantsStored();
-  // For each keyword, the last line that named it.
-  std::vector<std::uint64_t> namedOn(warn ? config::kKeywordCount + 1 : 0, 0);
-  std::string_view physical;
-  while (true) {
-    const LineReader::Result read = lines.Next(physical);
-    if (read == LineReader::Result::End) {
-      if (warn && lines.EndedByCtrlZ()) {
-        const std::uint64_t ctrlZLine = lines.CtrlZStartedLine() ? number + 1 : number;
-        if (const auto lineEnds = lines.LineEndsBeforeTextAfterEnd()) {
-          LineWarning warning;
-          warning.line = ctrlZLine;
-          warning.unreadFrom = ctrlZLine + *lineEnds;
-          observer->Warned(warning);
-          ++result.warnings;
-        }
-      }
-      break;
-    }
-    if (read == LineReader::Result::ReadError) {
-      result.readError = lines.Error();
-      break;
-    }
-    ++number;
-    counter = static_cast<std::int16_t>(counter + 1);
-    if (observer != nullptr) observer->LineRead(counter);
-    if (encoding == text::TextEncoding::Utf8) {
-      if (number == 1 && physical.starts_with(kByteOrderMark))
-        physical.remove_prefix(kByteOrderMark.size());
-      if (!IsComment(physical)) {
-        // A line the reader cut short may end inside a character.
-        const bool cut = physical.size() >= kMaxWholeLineLength;
-        if (const text::Utf8Problem problem = text::Utf8ToCodePage(physical, converted, cut)) {
-          if (observer != nullptr) observer->UnconvertibleLine(counter, number, physical, problem);
-          result.allFound = false;
-          continue;
-        }
-        physical = converted;
-      }
-    }
-    const std::string_view line = physical.substr(0, kMaxLineLength);
-    if (IsComment(line)) continue;
-    const std::string_view firstWord = text::WordReader(line).Next();  // WordAt(line, 1)
-    if (firstWord.empty()) continue;
-
-    const int keyword = LookupWord(firstWord, previous + 1);
-    if (keyword != kNoKeyword) previous = keyword;
-    if (keyword == kNoKeyword) {
-      if (observer != nullptr) observer->UnknownKeyword(counter, line);
-      result.allFound = false;
-      continue;
-    }
-    const config::KeywordTarget target = config::TargetOf(keyword);
-    if (target.line == nullptr) {
-      if (observer != nullptr) observer->FieldlessKeyword(keyword);
-      continue;
-    }
-    const bool whole = target.line->wholeLine;
-    // The usual line: the keyword at its start, no tab, nothing cut off. Its rest is then all
-    // that follows the keyword, which is what RestOf gives, and CutAt would give 0.
-    const bool plain = !lines.MayHoldTab() && !lines.CutText() &&
-                       physical.size() <= kMaxLineLength && firstWord.data() == physical.data();
-    const std::string_view rest =
-        plain ? physical.substr(firstWord.size())
-              : RestOf(whole ? physical : line, firstWord, whole, lines.MayHoldTab(), buffer);
-    const bool clean = config::StoreValue(record, *target.line, target.element, rest);
-    if (tellStored) observer->Stored(keyword, number);
-    if (!warn) continue;
-
-    const std::uint64_t earlierLine =
-        std::exchange(namedOn[static_cast<std::size_t>(keyword)], number);
-    const std::size_t cutAt = plain ? 0 : CutAt(physical, firstWord, whole, lines);
-    if (clean && cutAt == 0 && earlierLine == 0) continue;  // the usual line: nothing to say
-    LineWarning warning;
-    warning.line = number;
-    warning.keyword = keyword;
-    warning.earlierLine = earlierLine;
-    warning.cutAt = cutAt;
-    // Only a line whose values were not all taken cleanly is written back and compared.
-    if (!clean) warning.values = config::CheckValue(record, *target.line, target.element, rest);
-    if (warning.values.Clean() && warning.cutAt == 0 && warning.earlierLine == 0) continue;
-    observer->Warned(warning);
-    ++result.warnings;
-  }
-  return result;
+  return Import(record, source, observer, chunkSize, encoding).Run();
 }
 
 bool ImportText(config::ConfigRecord& record, std::string_view text, ImportObserver* observer) {
