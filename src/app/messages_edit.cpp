@@ -13,8 +13,12 @@ std::string SettingsWillChange(std::size_t count) {
 }
 std::string ConflictNote(std::string_view keyword, std::string_view edited,
                          std::string_view saved) {
-  return std::string(keyword) + " edited to \"" + std::string(edited) +
-         "\", but changed meanwhile to \"" + std::string(saved) + "\"";
+  std::string note(keyword);
+  note.append(" edited to ");
+  parts::AppendQuoted(edited, note);
+  note.append(", but changed meanwhile to ");
+  parts::AppendQuoted(saved, note);
+  return note;
 }
 std::string Conflict(std::size_t line, std::string_view note) {
   return "Conflict in Line " + std::to_string(line) + ": " + std::string(note);

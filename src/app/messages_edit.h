@@ -16,7 +16,8 @@ inline constexpr std::string_view kEditing = "Editing   : ";  // followed by the
 inline constexpr std::string_view kNoChanges = "No changes";
 // The changes shown as the dry run shows them, then this count before the save.
 std::string SettingsWillChange(std::size_t count);
-// A setting both the user and someone else changed, as the edited text's note says it.
+// A setting both the user and someone else changed, as the edited text's note says it (and the
+// warning); the values in quotes, their control characters but TAB in caret notation.
 std::string ConflictNote(std::string_view keyword, std::string_view edited, std::string_view saved);
 // The same on the console, with its line.
 std::string Conflict(std::size_t line, std::string_view note);
@@ -75,7 +76,8 @@ std::string EditTextNotWritten(std::string_view path);
 std::string EditTextNotRead(std::string_view path);
 
 // --- The merge of the git kit: lines on standard error after `MergePlace`, each ended by a line
-// feed. Values are shown as the export writes them, in quotes. ---
+// feed. Values are shown as the export writes them, in quotes, their control characters but TAB
+// in caret notation. ---
 std::string MergePlace(std::string_view typedName);
 // A setting both sides changed to different bytes.
 std::string MergeConflict(std::string_view keyword, std::string_view base, std::string_view ours,

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/codepage.h"
+
 namespace dravlo::app::messages::parts {
 
 // "1 byte", "2 bytes".
@@ -23,10 +25,13 @@ inline void AppendNumber(std::uint64_t number, std::string& out) {
   out.append(digits, end);
 }
 
-// A value in quotes.
+// A value in quotes, every control character in it but TAB in caret notation (^M, ^J, ^Z, ^[,
+// ^?): the message stays one line and controls no terminal wherever it goes, in every locale.
+// The carets are ASCII, which no console changes; the value's other characters are shown by the
+// console's own rule for code-page text.
 inline void AppendQuoted(std::string_view value, std::string& out) {
   out.push_back('"');
-  out.append(value);
+  text::AppendCaretControls(value, out, text::Tab::Kept);
   out.push_back('"');
 }
 

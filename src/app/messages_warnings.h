@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The warnings on standard error: `WarningPlace`, then the text (code page, shown as the console
-// shows the lines it echoes), then a line feed; one line per line of the text file. What an
+// shows the lines it echoes), then a line feed; one line per line of the text file, whatever its
+// values hold: every value quoted in a warning has its control characters but TAB in caret
+// notation (^M, ^J, ^Z, ^[, ^?) before the console shows it. What an
 // import did not take as written, what an export writes that would not come back, a line that
 // names no keyword, a line of a UTF-8 text with no code-page form (see messages_command_line.h
 // for the message files). Settings are named by their keyword, as the export writes it without

@@ -49,7 +49,8 @@ class RunConsole {
   }
 
   // A warning: `where` ("dravlo: NAME:LINE: ", bytes as they are) and `what` (code-page text,
-  // shown as the console shows the lines it echoes), ended by a line feed. Standard output is
+  // shown as the console shows the lines it echoes; the values in it come with their control
+  // characters in caret notation already), ended by a line feed. Standard output is
   // flushed first, so that the warning comes after what it follows; on a terminal it starts on
   // a line of its own, never inside the counter.
   // When the two go to different files (standard output to /dev/null, warnings to a log) the

@@ -162,8 +162,17 @@ void AppendShown(std::string_view text, ShownAs how, std::string& out) {
   }
 }
 
-void AppendCaretControls(std::string_view text, std::string& out) {
-  for (char c : text) AppendCaret(static_cast<std::uint8_t>(c), out);
+void AppendCaretControls(std::string_view text, std::string& out, Tab tab) {
+  // Most values hold no control character: the runs between them go in whole.
+  const auto inCaret = [tab](char c) { return IsControl(c) && !(c == '\t' && tab == Tab::Kept); };
+  auto from = text.begin();
+  for (auto at = std::find_if(from, text.end(), inCaret); at != text.end();
+       at = std::find_if(from, text.end(), inCaret)) {
+    out.append(from, at);
+    AppendCaret(static_cast<std::uint8_t>(*at), out);
+    from = at + 1;
+  }
+  out.append(from, text.end());
 }
 
 void AppendCodePageTextAsUtf8(std::string_view text, std::string& out) {

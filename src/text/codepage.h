@@ -33,9 +33,13 @@ inline bool IsControl(char c) {
   return code < 32 || code == 127;
 }
 
+// What becomes of a TAB where the control characters are put in caret notation: ^I, or kept as
+// it is (a TAB does not end a line).
+enum class Tab { Caret, Kept };
+
 // Appends `text` with its control characters (0 to 31, and 127) in caret notation (^M for CR,
 // ^? for 127) and every other character as it is.
-void AppendCaretControls(std::string_view text, std::string& out);
+void AppendCaretControls(std::string_view text, std::string& out, Tab tab = Tab::Caret);
 
 // The character encoding of a text file.
 enum class TextEncoding {

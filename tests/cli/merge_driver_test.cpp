@@ -135,8 +135,7 @@ TEST_F(MergeDriverTest, EachConflictNamesTheCommandThatTakesTheOtherValue) {
   const RunResult ctrlZ = Merge();
   EXPECT_EQ(ctrlZ.exitCode, 1);
   EXPECT_NE(ctrlZ.errors.find("HeaderText changed on both sides: base \"Harbour\", ours "
-                              "\"Quay\", theirs \"Quay\x1A"
-                              "old\"\n"
+                              "\"Quay\", theirs \"Quay^Zold\"\n"
                               "dravlo: CORVANE.CFG:   no text line gives theirs' value exactly: "
                               "settle it by hand\n"),
             std::string::npos)

@@ -247,7 +247,7 @@ TEST_F(SingleSettingsTest, AValueTheExportWarnsAboutIsPrintedInCaretNotationAndN
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output, "7\nAT^M^[[2J\n");
   EXPECT_EQ(result.errors,
-            "dravlo: get:2: ConnectString: \"AT\r\x1B[2J\" holds a line end, where an import "
+            "dravlo: get:2: ConnectString: \"AT^M^[[2J\" holds a line end, where an import "
             "splits the line\n");
 }
 

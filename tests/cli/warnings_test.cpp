@@ -156,7 +156,7 @@ TEST_F(WarningsTest, TheExportNamesALineItCannotTakeBackAndTheImportTheTextAfter
   EXPECT_EQ(result.output, "");
   ASSERT_EQ(result.errors.substr(0, 25), "dravlo: CONFIG.TXT:198: D");
   EXPECT_EQ(result.errors.substr(25),
-            "ialPrefix__1: \"AT\x1A\" holds a Ctrl-Z, where an import stops reading the text\n");
+            "ialPrefix__1: \"AT^Z\" holds a Ctrl-Z, where an import stops reading the text\n");
   EXPECT_EQ(LinesOf(ReadFile("CONFIG.TXT"))[197], "DialPrefix__1        AT\x1A");
 
   // An edit below it is never read, and the import says so; the prefix itself loses its Ctrl-Z.

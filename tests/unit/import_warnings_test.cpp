@@ -274,16 +274,16 @@ TEST(ExportWarnings, LinesThatDoNotComeBackAreNamedAndNegativeNumbersAreNot) {
       {"DialPrefix__1", 2399,
        "\x04"
        "AT\x1AX",
-       "DialPrefix__1: \"AT\x1AX\" holds a Ctrl-Z, where an import stops reading the text"},
+       "DialPrefix__1: \"AT^ZX\" holds a Ctrl-Z, where an import stops reading the text"},
       {"HostInit", 8518,
        "\x03"
        "A\rB",
-       "HostInit: \"A\rB\" holds a line end, where an import "
+       "HostInit: \"A^MB\" holds a line end, where an import "
        "splits the line"},
       {"HostInit", 8518,
        "\x03"
        "A\nB",
-       "HostInit: \"A\nB\" holds a line end, where an import "
+       "HostInit: \"A^JB\" holds a line end, where an import "
        "splits the line"},
       {"PauseChar", 949,
        "\x03"

@@ -82,5 +82,20 @@ TEST(Utf8CodePage, TextIsShownWithoutControlsOnEveryConsole) {
   }
 }
 
+// A warning's values: the controls in caret notation, a TAB kept when asked; the carets are ASCII,
+// which the console's own conversion leaves as they are.
+TEST(Utf8CodePage, CaretNotationKeepsATabWhenAskedAndNoConsoleChangesTheCarets) {
+  const std::string text = "a\r\n\x1A\x1B\x7F\t\x91" + std::string(1, '\0');
+  std::string caret;
+  AppendCaretControls(text, caret);
+  EXPECT_EQ(caret, "a^M^J^Z^[^?^I\x91^@");
+  std::string kept;
+  AppendCaretControls(text, kept, Tab::Kept);
+  EXPECT_EQ(kept, "a^M^J^Z^[^?\t\x91^@");
+  std::string shown;
+  AppendShown(kept, ShownAs::Glyphs, shown);
+  EXPECT_EQ(shown, "a^M^J^Z^[^?\xE2\x97\x8B\xC3\xA6^@");  // the tab's glyph, æ
+}
+
 }  // namespace
 }  // namespace dravlo::text
