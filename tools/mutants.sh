@@ -66,7 +66,7 @@ src/platform/lock_access.cpp :: s/      (directory.st_mode \& S_IWOTH) == 0 \&\&
 src/platform/writer_lock.cpp :: s/      !SameFile(named, found)) {/      false) {/ :: a lock file replaced meanwhile exchanged away unseen
 src/platform/writer_lock.cpp :: s/  if (writer \&\& FollowsTheRules(fd, named, file)) return Hold(fd);/  if (writer || FollowsTheRules(fd, named, file)) return Hold(fd);/ :: a lock file that breaks the rules used as it is
 src/platform/lock_access.cpp :: s/  if ((directory.st_mode \& S_IWOTH) != 0) return true;/  return true;/ :: the lock file removed where a writer cannot make it again
-src/platform/file_handle.cpp :: s/    if (kind == LockKind::Exclusive)/    if (kind == LockKind::Exclusive \&\& false)/ :: the import takes no lock
+src/platform/locked_file.cpp :: s/    if (kind == LockKind::Exclusive)/    if (kind == LockKind::Exclusive \&\& false)/ :: the import takes no lock
 src/app/configuration_file.h :: s/kSaveInPlaceRereads{10,/kSaveInPlaceRereads{0,/ :: an export reports a save in place half done as a CRC error
 src/platform/signals.cpp :: s/^  RemoveTemporaryFiles();$// :: a signal leaves the temporary file behind
 src/platform/signals.cpp :: s/  std::signal(SIGXFSZ, SIG_IGN);// :: a file size limit kills the run

@@ -11,6 +11,7 @@
 #include "config/record.h"
 #include "platform/file_handle.h"
 #include "platform/files.h"
+#include "platform/locked_file.h"
 
 namespace dravlo::app {
 

@@ -11,6 +11,7 @@
 #include "app/warning_texts.h"
 #include "config/container.h"
 #include "platform/clock.h"
+#include "platform/locked_file.h"
 #include "platform/replace.h"
 #include "text/codepage.h"
 #include "textfile/export.h"

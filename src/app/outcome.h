@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "app/messages_console.h"
-#include "platform/file_handle.h"
 #include "platform/files.h"
 #include "platform/io_error.h"
+#include "platform/writer_lock.h"
 
 namespace dravlo::app {
 

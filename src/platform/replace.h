@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "platform/file_handle.h"
+#include "platform/locked_file.h"
 #include "platform/sys_error.h"
 #include "platform/temporary_file.h"
 

@@ -21,6 +21,7 @@
 #include "app/configuration_file.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
+#include "platform/locked_file.h"
 #include "support/config_builder.h"
 
 namespace dravlo {
