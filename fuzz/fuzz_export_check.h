@@ -26,6 +26,7 @@
 #include "textfile/export_check.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
+#include "textfile/line_coming_back.h"
 
 namespace dravlo::fuzzing {
 

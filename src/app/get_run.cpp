@@ -13,6 +13,7 @@
 #include "text/codepage.h"
 #include "textfile/export.h"
 #include "textfile/export_check.h"
+#include "textfile/line_coming_back.h"
 
 namespace dravlo::app {
 namespace {

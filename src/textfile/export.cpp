@@ -7,8 +7,8 @@
 #include "config/codec.h"
 #include "config/field_bytes.h"
 #include "config/value_text.h"
-#include "textfile/export_check.h"
 #include "textfile/keywords.h"
+#include "textfile/line_coming_back.h"
 
 namespace dravlo::textfile {
 namespace {

@@ -16,6 +16,7 @@
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
+#include "textfile/line_coming_back.h"
 #include "textfile/line_end.h"
 #include "textfile/line_reader.h"
 
@@ -63,13 +64,6 @@ std::optional<ExportWarning> FirstDifferent(const config::ConfigRecord& record,
 }
 
 }  // namespace
-
-bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
-                           std::string& out) {
-  const std::size_t start = out.size();
-  const bool valueComesBack = config::AppendValueTextComesBack(record, row, element, out);
-  return valueComesBack && LineKeepsValue(KeywordText(row.keyword + element), out.size() - start);
-}
 
 std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record) {
   std::vector<LineToCheck> toCheck;

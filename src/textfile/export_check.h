@@ -18,7 +18,6 @@
 #include "config/record.h"
 #include "platform/clock.h"
 #include "textfile/export.h"
-#include "textfile/line_reader.h"
 
 namespace dravlo::textfile {
 
@@ -30,20 +29,6 @@ struct ExportWarning {
   std::string readBack;   // what an import of the line stores there, written again
   char breaker = 0;       // CR, LF or Ctrl-Z when the value holds one (readBack then empty)
 };
-
-// Appends the value text of the element as the export writes it, and returns whether its line
-// (the keyword's column and that text) is certain to come back as written: imported alone into
-// any block and written back, it gives the same text. Only the lines for which it returns false
-// need the import and the write-back, which decide.
-bool AppendValueComingBack(const config::ConfigRecord& record, const config::Row& row, int element,
-                           std::string& out);
-
-// Whether a line of the keyword's `column` and a value text of `valueSize` characters that comes
-// back keeps it whole: the column ends in a blank, and the line is not cut at its limit.
-// Inline: the export asks for every line it writes.
-inline bool LineKeepsValue(std::string_view column, std::size_t valueSize) {
-  return !column.empty() && column.back() == ' ' && column.size() + valueSize <= kMaxLineLength;
-}
 
 // The setting lines of the export of `record` that are not certain to come back, in order.
 std::vector<LineToCheck> LinesToCheck(const config::ConfigRecord& record);

@@ -20,6 +20,7 @@
 #include "textfile/export.h"
 #include "textfile/import.h"
 #include "textfile/keywords.h"
+#include "textfile/line_coming_back.h"
 #include "unit/sample_record.h"
 
 namespace dravlo::textfile {

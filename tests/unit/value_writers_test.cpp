@@ -23,6 +23,7 @@
 #include "textfile/export.h"
 #include "textfile/export_check.h"
 #include "textfile/keywords.h"
+#include "textfile/line_coming_back.h"
 #include "unit/sample_record.h"
 
 namespace dravlo {
