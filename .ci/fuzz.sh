@@ -6,13 +6,14 @@
 # that found it is kept under build/fuzz/findings/. Add it to fuzz/corpus/<target>/ as a
 # regression input once the fault is fixed.
 #
-#   .ci/fuzz.sh            about 60 seconds per target
+#   .ci/fuzz.sh            about 45 seconds per target
 #   FUZZ_SECONDS=600 .ci/fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_import fuzz_load fuzz_export fuzz_merge fuzz_edit)
+seconds="${FUZZ_SECONDS:-45}"
+targets=(fuzz_import fuzz_load fuzz_export fuzz_merge fuzz_edit fuzz_utf8 fuzz_command_line
+         fuzz_dry_run)
 
 cmake --preset fuzz
 cmake --build --preset fuzz

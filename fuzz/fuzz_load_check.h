@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/configuration_file.h"
@@ -30,23 +32,50 @@
 
 namespace dravlo::fuzzing {
 
+// A directory of its own for the files a target writes, in memory where the machine has such
+// a file system (no disk write per input), removed with all it holds.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::error_code error;
+    const bool inMemory = std::filesystem::is_directory("/dev/shm", error);
+    std::string pattern = std::string(inMemory ? "/dev/shm" : "/tmp") + "/dravlo-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  // Empty when no directory could be made.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Replaces the file at `path` by `data`; false when it could not.
+inline bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> data) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t written = write(fd, data.data() + done, data.size() - done);
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  return close(fd) == 0 && done == data.size();
+}
+
 class LoadChecker {
  public:
-  LoadChecker() {
-    std::string pattern = "/tmp/dravlo-load-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) directory_ = pattern;
-    path_ = directory_ + "/CORVANE.CFG";
-  }
-  ~LoadChecker() {
-    unlink(path_.c_str());
-    rmdir(directory_.c_str());
-  }
-  LoadChecker(const LoadChecker&) = delete;
-  LoadChecker& operator=(const LoadChecker&) = delete;
+  LoadChecker() : path_(directory_.Path() + "/CORVANE.CFG") {}
 
   // An empty text when every check holds, else what went wrong.
   std::string Check(std::span<const std::uint8_t> data) {
-    if (directory_.empty()) return "no temporary directory";
+    if (directory_.Path().empty()) return "no temporary directory";
     std::string failure = LoadOnce(data);
     if (failure.empty() && data.size() == config::kConfigSize) {
       std::vector<std::uint8_t> fixed(data.begin(), data.end());
@@ -86,22 +115,10 @@ class LoadChecker {
     return std::nullopt;
   }
 
-  bool WriteInput(std::span<const std::uint8_t> data) const {
-    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < data.size()) {
-      const ssize_t written = write(fd, data.data() + done, data.size() - done);
-      if (written <= 0) break;
-      done += static_cast<std::size_t>(written);
-    }
-    return close(fd) == 0 && done == data.size();
-  }
-
   static constexpr app::Rereads kUnpausedRereads{app::kSaveInPlaceRereads.count, {}};
 
   std::string LoadOnce(std::span<const std::uint8_t> data) const {
-    if (!WriteInput(data)) return "cannot write the input file";
+    if (!WriteWholeFile(path_, data)) return "cannot write the input file";
     const platform::FileName name{path_, text::UpperText(path_), text::UpperText(path_)};
     platform::Console console(-1, false, false);
     app::RunConsole run(console, false);
@@ -136,7 +153,7 @@ class LoadChecker {
     return {};
   }
 
-  std::string directory_;
+  ScratchDirectory directory_;
   std::string path_;
 };
 

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/fuzz_command_line_check.h"
+#include "../../fuzz/fuzz_dry_run_check.h"
 #include "../../fuzz/fuzz_edit_check.h"
 #include "../../fuzz/fuzz_export_check.h"
 #include "../../fuzz/fuzz_import_check.h"
 #include "../../fuzz/fuzz_load_check.h"
 #include "../../fuzz/fuzz_merge_check.h"
+#include "../../fuzz/fuzz_utf8_check.h"
 
 namespace dravlo {
 namespace {
@@ -64,6 +67,20 @@ TEST(FuzzCorpus, MergeInputs) {
 
 TEST(FuzzCorpus, EditInputs) {
   Replay("fuzz_edit", fuzzing::CheckEdit);
+}
+
+TEST(FuzzCorpus, Utf8Inputs) {
+  Replay("fuzz_utf8", fuzzing::CheckUtf8);
+}
+
+TEST(FuzzCorpus, CommandLineInputs) {
+  Replay("fuzz_command_line", fuzzing::CheckCommandLine);
+}
+
+TEST(FuzzCorpus, DryRunInputs) {
+  fuzzing::DryRunChecker checker;
+  Replay("fuzz_dry_run",
+         [&checker](const std::vector<std::uint8_t>& data) { return checker.Check(data); });
 }
 
 }  // namespace
