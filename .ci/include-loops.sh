@@ -78,26 +78,35 @@ check() {
       [ "${colour[$node]:-white}" = white ] && visit "$node"
     done
   done < <(find "$root" -type d | sort)
-  [ "$loops" -eq 0 ] || { echo "include-loops: $loops loops between the files of a folder" >&2; return 1; }
+  [ "$loops" -eq 0 ] && return 0
+  [ "$loops" -eq 1 ] && echo "include-loops: 1 loop" >&2 || echo "include-loops: $loops loops" >&2
+  return 1
 }
 
 self_test() {
-  local status=0
+  local status=0 found
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
-  mkdir -p "$work/src/one/deeper" "$work/src/two"
+  mkdir -p "$work/src/one/deeper" "$work/src/three" "$work/src/two"
+  # one: a and b include each other (b through its .cpp); c and deeper/d only across folders.
   printf '#include "one/b.h"\n' >"$work/src/one/a.h"
   : >"$work/src/one/b.h"
   printf '#include "one/a.h"\n#include "c.h"\n' >"$work/src/one/b.cpp"
   printf '#include "one/deeper/d.h"\n' >"$work/src/one/c.h"
   printf '#include "one/c.h"\n' >"$work/src/one/deeper/d.h"
+  # three: x -> y -> z -> x, the last include found beside the file.
+  printf '#include "three/y.h"\n' >"$work/src/three/x.h"
+  printf '#include "three/z.h"\n' >"$work/src/three/y.cpp"
+  : >"$work/src/three/y.h"
+  printf '#include "x.h"\n' >"$work/src/three/z.h"
+  # two: no loop; an include of its own header and one in angle brackets do not count.
   printf '#include "two/a.h"\n#include "one/a.h"\n' >"$work/src/two/a.cpp"
   printf '#include "two/b.h"\n' >"$work/src/two/a.h"
   printf '#include <two/a.h>\n' >"$work/src/two/b.h"
-  local found
   found="$(bash "$0" "$work/src" 2>&1)" && status=1
   [ "$found" = "include loop in src/one: a -> b -> a
-include-loops: 1 loops between the files of a folder" ] || status=1
+include loop in src/three: x -> y -> z -> x
+include-loops: 2 loops" ] || status=1
   [ "$status" -eq 0 ] || printf 'include-loops: the self-test failed; the check said:\n%s\n' "$found" >&2
   return "$status"
 }
