@@ -39,13 +39,13 @@ src/config/sections/transfers.h :: s/{23, kBool}/{@, kBool}/;s/{24, kBool}/{23, 
 src/config/sections/fax.h :: s/Keyword::FaxFrom,/Keyword::@,/;s/Keyword::FaxTo,/Keyword::FaxFrom,/;s/Keyword::@,/Keyword::FaxTo,/ :: the keywords of two fax texts swapped
 src/config/sections/points.h :: s/Keyword::GMT, 16625, kInt16/Keyword::GMT, 16625, kWord/ :: the time zone read unsigned
 src/config/sections/host.h :: s/return std::size_t{row.offset} + token.offset;/return std::size_t{row.offset} + token.offset + 190;/ :: the second user's address taken for the first's
-src/config/value_kinds.cpp :: s/record.Word(kFirstUserAddressOffset + 2))/record.Word(kFirstUserAddressOffset + 4))/ :: the default net read from the node
-src/config/value_writers.h :: s/letter == ' ' ? kUnderscore/letter == kUnderscore ? kUnderscore/ :: a blank letter in a record written as a blank
-src/config/value_readers.h :: s/word.empty() ? std::string_view(" ") : word.substr(0, 1)/word.substr(0, 1)/ :: a separator without a word stored empty
-src/config/value_readers.h :: s/^    record.SetByte(at, 0);$/    {}/ :: a boss text of one blank not emptied
+src/config/kinds/address.cpp :: s/record.Word(kFirstUserAddressOffset + 2))/record.Word(kFirstUserAddressOffset + 4))/ :: the default net read from the node
+src/config/kinds/letter.h :: s/letter == ' ' ? kUnderscore/letter == kUnderscore ? kUnderscore/ :: a blank letter in a record written as a blank
+src/config/kinds/text.h :: s/word.empty() ? std::string_view(" ") : word.substr(0, 1)/word.substr(0, 1)/ :: a separator without a word stored empty
+src/config/kinds/text.h :: s/^      record.SetByte(at, 0);$/      {}/ :: a boss text of one blank not emptied
 src/config/codec.cpp :: s/if (row.IsMultiToken() \&\& row.trailing == Trailing::Blank) out.push_back(kBlank);// :: the blank after a record's last token dropped
 src/config/codec.cpp :: s/if (row.dollarsDropped) {/if (false) {/ :: the dollars of the port groups kept
-src/config/value_kinds.cpp :: s/std::min<std::size_t>(word.size() \/ 2, field.capacity)/std::min<std::size_t>(word.size() \/ 2, field.capacity + 1)/ :: a byte run stored one byte past its capacity
+src/config/kinds/hex_bytes.cpp :: s/std::min<std::size_t>(word.size() \/ 2, field.capacity)/std::min<std::size_t>(word.size() \/ 2, field.capacity + 1)/ :: a byte run stored one byte past its capacity
 src/platform/files.cpp :: s/name < \*found/name > *found/ :: the case-insensitive name lookup's tie-break reversed
 src/platform/console.cpp :: /if (interactive_) Flush();/d :: the progress counter's flush on a terminal removed
 src/platform/replace.cpp :: s/    if (!std::equal(expected.begin(), expected.end(), piece.begin()))/    if (false)/ :: the save's read-back comparison forced true

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one place that interprets setting descriptions: the value text of a row's line as the
 // export writes it, the storing of a line's value as the import reads it, and the check of what
-// a stored line would give back. Every value rule lives in the kinds' rows (config/value_kinds).
+// a stored line would give back. Every value rule lives in the kinds (config/kinds/).
 #pragma once
 
 #include <string>

@@ -15,8 +15,8 @@
 
 namespace dravlo::config {
 
-// How a field lies in the block and which value kind writes and reads it. Each kind has one row of
-// traits (size, writer, reader, comparison, reference) in config/value_kinds.
+// How a field lies in the block and which value kind writes and reads it. Each kind is described
+// once, by its `Kind` (size, writer, readers, comparison, reference) in config/kinds/.
 enum class FieldKind : std::uint8_t {
   Byte,         // unsigned 8 bits, decimal
   Word,         // unsigned 16 bits, decimal
