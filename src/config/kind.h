@@ -2,8 +2,9 @@
 // What a value kind is: the one place that says how the fields of a kind lie in the block, how
 // their values are written into a line and read back from a word, and what the keyword reference
 // says of them. Each kind is a specialization `Kind<FieldKind::...>` (config/kinds/), holding its
-// constants and its functions with the signatures below; CompleteKind states them, and
-// config/kinds.h refuses to compile while a kind lacks one.
+// constants and its functions with the signatures below (two that several kinds share are at the
+// end: NoReadInPlace, AlwaysComesBack); CompleteKind states them, and config/kinds.h refuses to
+// compile while a kind lacks one.
 //
 // A reader returns whether it took its word cleanly: true only when the word written back from
 // what it stored is certainly the same value (digits only and in range, a known flag word, a text
@@ -120,5 +121,25 @@ concept CompleteKind = requires {
   requires std::same_as<decltype(&T::accepted), AcceptedFunction>;
   requires std::same_as<decltype(&T::takesFirstCharacter), TakesFirstCharacterFunction>;
 };
+
+namespace kinds {
+
+// The `readInPlace` of a kind seldom in a text: every word is read whole.
+struct NoReadInPlace {
+  static InPlace readInPlace(ConfigRecord&, std::size_t, const Field&, Place, const char*,
+                             const char*) {
+    return {};
+  }
+};
+
+// The `comesBack` of a kind whose every value is written as the one word its reader takes back
+// (a test holds each such kind to this, value by value).
+struct AlwaysComesBack {
+  static bool comesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
+    return true;
+  }
+};
+
+}  // namespace kinds
 
 }  // namespace dravlo::config

@@ -17,7 +17,7 @@
 namespace dravlo::config {
 
 template <>
-struct Kind<FieldKind::NodeAddress> {
+struct Kind<FieldKind::NodeAddress> : kinds::NoReadInPlace {
   static constexpr FieldKind kKind = FieldKind::NodeAddress;
   static constexpr ValueClass kValueClass = ValueClass::Address;
   static constexpr std::string_view kTypeName = "NodeAddress";
@@ -36,11 +36,6 @@ struct Kind<FieldKind::NodeAddress> {
 
   static bool read(ConfigRecord& record, std::size_t at, const Field& field, Place place,
                    std::string_view word);
-
-  static InPlace readInPlace(ConfigRecord&, std::size_t, const Field&, Place, const char*,
-                             const char*) {
-    return {};
-  }
 
   // The same four numbers; a zone or net left out (taken from the defaults) and an `@domain` are
   // the form's own shorthands.

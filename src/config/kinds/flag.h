@@ -18,7 +18,7 @@
 namespace dravlo::config {
 
 template <>
-struct Kind<FieldKind::Bool> {
+struct Kind<FieldKind::Bool> : kinds::AlwaysComesBack {
   // The two words, each in five characters: one store of five, then the word's length.
   static constexpr char kWords[2][5] = {{'F', 'a', 'l', 's', 'e'}, {'T', 'r', 'u', 'e', ' '}};
 
@@ -73,10 +73,6 @@ struct Kind<FieldKind::Bool> {
 
   static bool same(std::string_view given, std::string_view written, const Field&, Place) {
     return kinds::EqualIgnoringCase(given, written);
-  }
-
-  static bool comesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
-    return true;
   }
 
   static std::string formName(const Field&, Place) { return "Flag"; }

@@ -28,7 +28,7 @@ std::string HexRange(int digits);
 
 // The hexadecimal kinds' shared part, by the type their field holds.
 template <typename Stored>
-struct Hex {
+struct Hex : NoReadInPlace, AlwaysComesBack {
   static constexpr ValueClass kValueClass = ValueClass::Number;
   static constexpr std::size_t kFixedSize = sizeof(Stored);
   static constexpr bool kSigned = false;
@@ -51,18 +51,8 @@ struct Hex {
     return clean;
   }
 
-  // Seldom in a text: read as whole words.
-  static InPlace readInPlace(ConfigRecord&, std::size_t, const Field&, Place, const char*,
-                             const char*) {
-    return {};
-  }
-
   static bool same(std::string_view given, std::string_view written, const Field&, Place) {
     return SameHex(given, written);
-  }
-
-  static bool comesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
-    return true;
   }
 
   static std::string formName(const Field&, Place) { return HexForm(kHexDigits); }

@@ -17,7 +17,7 @@
 namespace dravlo::config {
 
 template <>
-struct Kind<FieldKind::HexBytes> {
+struct Kind<FieldKind::HexBytes> : kinds::NoReadInPlace {
   static constexpr FieldKind kKind = FieldKind::HexBytes;
   static constexpr ValueClass kValueClass = ValueClass::ByteRun;
   static constexpr std::string_view kTypeName = "HexBytes";
@@ -38,11 +38,6 @@ struct Kind<FieldKind::HexBytes> {
 
   static bool read(ConfigRecord& record, std::size_t at, const Field& field, Place place,
                    std::string_view word);
-
-  static InPlace readInPlace(ConfigRecord&, std::size_t, const Field&, Place, const char*,
-                             const char*) {
-    return {};
-  }
 
   static bool same(std::string_view given, std::string_view written, const Field& field,
                    Place place);

@@ -50,7 +50,7 @@ std::string NumberRangeText(NumberRange range);
 
 // The number kinds' shared part, by the type their field holds.
 template <typename Stored>
-struct Number {
+struct Number : AlwaysComesBack {
   static constexpr ValueClass kValueClass = ValueClass::Number;
   static constexpr std::size_t kFixedSize = sizeof(Stored);
   static constexpr bool kSigned = std::is_signed_v<Stored>;
@@ -114,10 +114,6 @@ struct Number {
 
   static bool same(std::string_view given, std::string_view written, const Field&, Place) {
     return SameNumber(given, written, kSigned);
-  }
-
-  static bool comesBack(const ConfigRecord&, std::size_t, const Field&, std::string_view) {
-    return true;
   }
 
   static std::string formName(const Field&, Place) { return kSigned ? "Number, signed" : "Number"; }

@@ -43,7 +43,7 @@ std::string TextRange(const Field& field);
 }  // namespace kinds
 
 template <>
-struct Kind<FieldKind::Text> {
+struct Kind<FieldKind::Text> : kinds::NoReadInPlace {
   static constexpr char kUnderscore = '_';
 
   static constexpr FieldKind kKind = FieldKind::Text;
@@ -104,12 +104,6 @@ struct Kind<FieldKind::Text> {
     if (field.form == TextForm::NeverEmptyBlankReadsEmpty && record.Text(at) == " ")
       record.SetByte(at, 0);
     return word.size() <= field.capacity && (!word.empty() || field.form == TextForm::Underscore);
-  }
-
-  // Texts are read as whole words: a text's word ends where the word does.
-  static InPlace readInPlace(ConfigRecord&, std::size_t, const Field&, Place, const char*,
-                             const char*) {
-    return {};
   }
 
   // The same characters. Blanks cut off the end of a text are no loss worth a word, a missing
