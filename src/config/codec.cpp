@@ -15,11 +15,17 @@ using text::kBlank;
 
 using value_text::PlaceIn;
 
-// A missing value at the end of a record line costs nothing where the export writes no word
-// for an empty value either: a text (or `_` for one) or an empty byte run.
-bool MissingMatters(const Field& field) {
+// Whether the export writes a word for the value at `at` of a record line, as the block holds it:
+// every kind but a text and a byte run always does (a text of a form that is never empty writes
+// `_` for its empty text); those do where what they write holds more than blanks and tabs.
+[[gnu::always_inline]] inline bool WritesWord(const ConfigRecord& record, std::size_t at,
+                                              const Field& field) {
   const ValueClass shape = TraitsOf(field).valueClass;
-  return shape != ValueClass::Text && shape != ValueClass::ByteRun;
+  if (shape != ValueClass::Text && shape != ValueClass::ByteRun) return true;
+  char written[2 * 255];  // a byte run of 255 bytes, the longest a text or a byte run writes
+  const char* const end = PutValue(record, at, field, Place::InRecord, written);
+  return std::string_view(written, static_cast<std::size_t>(end - written))
+             .find_first_not_of(" \t") != std::string_view::npos;
 }
 
 // Successive words, each whole (not cut to a word's 80 characters), and what follows them.
@@ -82,8 +88,29 @@ bool AppendValueTextComesBack(const ConfigRecord& record, const Row& row, int el
 
 namespace {
 
+// Stores the values from token `first` on, which a record line leaves out (each as an empty
+// word), after values taken as `clean` says, and finds whether the line so loses a word of the
+// element's export as it stood. The export ends a line whose last value it writes as nothing (an
+// empty text or byte run) with the blank before it: a line that ends in that blank after a word
+// gives that value, as nothing. Apart from StoreTokens, whose loop a full line does not leave.
+[[gnu::noinline]] Stored StoreLeftOut(ConfigRecord& record, const Row& row, std::size_t base,
+                                      std::size_t first, std::string_view rest, bool clean) {
+  Stored stored{clean, false};
+  const bool blankAfterWord = first > 0 && rest.ends_with(kBlank);
+  for (std::size_t i = first; i < row.tokens.size(); ++i) {
+    const Field& field = row.tokens[i].field;
+    const std::size_t at = base + row.tokens[i].offset;
+    const bool hadWord = WritesWord(record, at, field);
+    if (!readers::ReadByKind(record, at, field, Place::InRecord, {})) stored.clean = false;
+    if (hadWord && !(i == first && blankAfterWord && !WritesWord(record, at, field)))
+      stored.wordsMissing = true;
+  }
+  if (stored.wordsMissing) stored.clean = false;
+  return stored;
+}
+
 // The tokens of a record line from `rest`, one word each.
-bool StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::string_view rest) {
+Stored StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::string_view rest) {
   text::WordReader words(rest);
   bool clean = true;
   for (const Token& token : row.tokens) {
@@ -95,17 +122,21 @@ bool StoreTokens(ConfigRecord& record, const Row& row, std::size_t base, std::st
       continue;
     }
     const std::string_view word = words.Next();
+    if (word.empty()) {
+      const auto first = static_cast<std::size_t>(&token - row.tokens.data());
+      return StoreLeftOut(record, row, base, first, rest, clean);
+    }
     if (!readers::ReadByKind(record, base + token.offset, token.field, Place::InRecord, word) ||
-        word.size() >= text::kMaxWordLength || (word.empty() && MissingMatters(token.field)))
+        word.size() >= text::kMaxWordLength)
       clean = false;
   }
-  return clean && words.Next().empty();
+  return {clean && words.Next().empty()};
 }
 
 // The same for a line whose every `$` is deleted first; apart, so that the usual line needs no
 // string of its own.
-[[gnu::noinline]] bool StoreTokensWithoutDollars(ConfigRecord& record, const Row& row,
-                                                 std::size_t base, std::string_view rest) {
+[[gnu::noinline]] Stored StoreTokensWithoutDollars(ConfigRecord& record, const Row& row,
+                                                   std::size_t base, std::string_view rest) {
   const std::string withoutDollars = text::DropChars(rest, text::CharSet("$"));
   return StoreTokens(record, row, base, withoutDollars);
 }
@@ -116,34 +147,34 @@ namespace {
 
 // The value of a single-value line, from its first word or from the rest of the line. Apart from
 // StoreValue, so that a line of one value does not pay the record's set-up.
-[[gnu::noinline]] bool StoreSingle(ConfigRecord& record, const Row& row, std::size_t at,
-                                   std::string_view rest) {
+[[gnu::noinline]] Stored StoreSingle(ConfigRecord& record, const Row& row, std::size_t at,
+                                     std::string_view rest) {
   const Field& field = row.single.field;
   if (row.source == Source::RestOfLine)
-    return readers::ReadByKind(record, at, field, Place::Alone, text::TrimLeft(rest));
+    return {readers::ReadByKind(record, at, field, Place::Alone, text::TrimLeft(rest))};
   text::WordReader words(rest);
   const readers::InPlace read =
       readers::ReadInPlace(record, at, field, Place::Alone, words.SkipToWord(), words.End());
   if (read.stop != nullptr) {
     words.ReadUpTo(read.stop);
-    return read.clean && words.Next().empty();
+    return {read.clean && words.Next().empty()};
   }
   const std::string_view value = words.Next();
   const bool clean = readers::ReadByKind(record, at, field, Place::Alone, value);
-  return clean && value.size() < text::kMaxWordLength && words.Next().empty();
+  return {clean && value.size() < text::kMaxWordLength && words.Next().empty()};
 }
 
 }  // namespace
 
-bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
+Stored StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
   const std::size_t base = row.ElementOffset(element);
   if (!row.IsMultiToken()) return StoreSingle(record, row, base + row.single.offset, rest);
   if (row.dollarsDropped) return StoreTokensWithoutDollars(record, row, base, rest);
   return StoreTokens(record, row, base, rest);
 }
 
-LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
-                     std::string_view rest) {
+LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element, std::string_view rest,
+                     bool wordsMissing) {
   LineCheck check;
   const auto tokens = row.Tokens();
   check.tokens = tokens.size();
@@ -155,7 +186,6 @@ LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
   }
   WholeWords words(rest);
   std::size_t missing = 0;
-  bool missingMatters = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Field& field = tokens[i].field;
     const bool wholeRest = !row.IsMultiToken() && row.source == Source::RestOfLine;
@@ -164,7 +194,6 @@ LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
     AppendTokenText(record, row, element, i, stored);
     if (row.IsMultiToken() && given.empty()) {
       ++missing;
-      missingMatters = missingMatters || MissingMatters(field);
       continue;
     }
     if (TraitsOf(field).same(given, stored, field, place)) continue;
@@ -172,7 +201,7 @@ LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
     check.values.push_back({row.IsMultiToken() ? i + 1 : 0, std::string(given), std::move(stored),
                             shape == ValueClass::Text || shape == ValueClass::Letter});
   }
-  if (missingMatters) check.missing = missing;
+  if (wordsMissing) check.missing = missing;
   if (row.IsMultiToken() || row.source != Source::RestOfLine)
     check.extra = std::string(text::TrimRight(words.Rest()));
   return check;

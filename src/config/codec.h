@@ -32,10 +32,24 @@ bool AppendValueTextComesBack(const ConfigRecord& record, const Row& row, int el
 void AppendTokenText(const ConfigRecord& record, const Row& row, int element, std::size_t token,
                      std::string& out);
 
+// What storing a line found.
+struct Stored {
+  // Every value taken cleanly, with nothing left over and nothing missing: the line needs no
+  // check.
+  bool clean = true;
+  // A record line gave no word for a value for which the export of the element, as it stood
+  // before the line was stored, writes one (a number, a flag, `_` for an empty text of a form
+  // that is never empty, a text that is not): the line has fewer words than that export, and
+  // the value is lost. The export ends a line whose last value it writes as nothing (an empty
+  // text) with the blank before that value: a line that ends in a blank after a word so gives
+  // the value after that word as nothing, and has left it out only where the value it stores is
+  // written as something else.
+  bool wordsMissing = false;
+};
+
 // Stores element `element` of `row` from `rest`, the line with its keyword deleted (blanks
-// before and after the keyword kept, tabs already expanded). Returns whether every value was
-// taken cleanly, with nothing left over and nothing missing: then the line needs no check.
-bool StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest);
+// before and after the keyword kept, tabs already expanded).
+Stored StoreValue(ConfigRecord& record, const Row& row, int element, std::string_view rest);
 
 // A value of a line that the setting did not take as written.
 struct ValueIssue {
@@ -48,16 +62,19 @@ struct ValueIssue {
 // What a stored line gives back, compared with what it said.
 struct LineCheck {
   std::vector<ValueIssue> values;
-  std::size_t tokens = 0;   // the values the setting reads
-  std::size_t missing = 0;  // values left out at the end where the export writes a word
-  std::string extra;        // the words after the last value the setting reads
+  std::size_t tokens = 0;  // the values the setting reads
+  // The values left out at the end of a line that gave fewer words than the export of the
+  // element before it (Stored::wordsMissing); 0 when it did not.
+  std::size_t missing = 0;
+  std::string extra;  // the words after the last value the setting reads
 
   bool Clean() const { return values.empty() && missing == 0 && extra.empty(); }
 };
 
 // Writes element `element` of `row` back from `record` (where `rest` was just stored) and
-// compares each value with the word of `rest` it came from, by its kind's rule.
-LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element,
-                     std::string_view rest);
+// compares each value with the word of `rest` it came from, by its kind's rule; `wordsMissing` as
+// StoreValue found it.
+LineCheck CheckValue(const ConfigRecord& record, const Row& row, int element, std::string_view rest,
+                     bool wordsMissing);
 
 }  // namespace dravlo::config

@@ -29,29 +29,18 @@ char BreakerIn(std::string_view value) {
   return at == value.end() ? 0 : *at;
 }
 
-// Whether a value written as `written` comes back as `again` with a loss the text can show. A
-// value written as nothing that comes back as what nothing denotes (an empty separator as its
-// blank) is not: no text could show it otherwise.
-bool Lost(std::string_view written, std::string_view again, const config::Field& field,
-          config::Place place) {
-  if (written == again) return false;
-  return !written.empty() || !config::TraitsOf(field).same(written, again, field, place);
-}
-
 // The first value of the element whose text differs between the two blocks (or, with
 // `breaker`, holds that character), with both texts; nothing when no value lost anything.
 std::optional<ExportWarning> FirstDifferent(const config::ConfigRecord& record,
                                             const config::ConfigRecord& back,
                                             const config::Row& row, int element, char breaker) {
-  const config::Place place = row.IsMultiToken() ? config::Place::InRecord : config::Place::Alone;
   const std::size_t tokens = row.Tokens().size();
   for (std::size_t i = 0; i < tokens; ++i) {
     std::string written;
     std::string again;
     config::AppendTokenText(record, row, element, i, written);
     if (breaker == 0) config::AppendTokenText(back, row, element, i, again);
-    const bool found = breaker != 0 ? written.find(breaker) != std::string::npos
-                                    : Lost(written, again, row.Tokens()[i].field, place);
+    const bool found = breaker != 0 ? written.find(breaker) != std::string::npos : written != again;
     if (!found) continue;
     ExportWarning warning;
     warning.token = row.IsMultiToken() ? i + 1 : 0;

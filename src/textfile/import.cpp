@@ -38,7 +38,7 @@ struct StoredLine {
   // follows the keyword, which is what RestOf gives, and CutAt would give 0.
   bool plain;
   std::string_view rest;  // what the line's values were read from
-  bool clean;             // every value was taken as written
+  config::Stored values;  // how its values were taken
 };
 
 // One import under way: the lines read, and what has been said of them. Each line goes through
@@ -134,10 +134,10 @@ class Import {
         plain ? physical.substr(setting.firstWord.size())
               : RestOf(whole ? physical : physical.substr(0, kMaxLineLength), setting.firstWord,
                        whole, lines_.MayHoldTab(), buffer_);
-    const bool clean =
+    const config::Stored values =
         config::StoreValue(record_, *setting.target.line, setting.target.element, rest);
     if (tellStored_) observer_->Stored(setting.keyword, number_);
-    return {plain, rest, clean};
+    return {plain, rest, values};
   }
 
   // Whether the line went in as written; a warning when not.
@@ -148,16 +148,16 @@ class Import {
         stored.plain ? 0
                      : CutAt(setting.physical, setting.firstWord, setting.target.line->wholeLine,
                              lines_.CutText(), lines_.MayHoldTab());
-    if (stored.clean && cutAt == 0 && earlierLine == 0) return;  // the usual line
+    if (stored.values.clean && cutAt == 0 && earlierLine == 0) return;  // the usual line
     LineWarning warning;
     warning.line = number_;
     warning.keyword = setting.keyword;
     warning.earlierLine = earlierLine;
     warning.cutAt = cutAt;
     // Only a line whose values were not all taken cleanly is written back and compared.
-    if (!stored.clean)
-      warning.values =
-          config::CheckValue(record_, *setting.target.line, setting.target.element, stored.rest);
+    if (!stored.values.clean)
+      warning.values = config::CheckValue(record_, *setting.target.line, setting.target.element,
+                                          stored.rest, stored.values.wordsMissing);
     if (warning.values.Clean() && warning.cutAt == 0 && warning.earlierLine == 0) return;
     Warn(warning);
   }

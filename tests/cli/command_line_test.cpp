@@ -33,7 +33,7 @@ struct Case {
 };
 
 std::string Config(std::uint8_t menus) {
-  return BytesOf(ConfigBuilder().Byte(333, menus).Build());
+  return BytesOf(ConfigBuilder().Separators().Byte(333, menus).Build());
 }
 
 const std::string kChanges = "C_Menus 31\r\n";

@@ -19,7 +19,7 @@ constexpr std::size_t kCMenus = 333;
 const std::string kTryHelp = "Try 'dravlo --help' for more information.\n";
 
 TEST_F(FailureReasonsTest, EveryFailingRunSaysWhyOnStandardErrorWithQuiet) {
-  const std::string valid = BytesOf(ConfigBuilder().Byte(kCMenus, 30).Build());
+  const std::string valid = BytesOf(ConfigBuilder().Separators().Byte(kCMenus, 30).Build());
   WriteFile("CORVANE.CFG", valid);
   std::string bad = valid;
   bad[500] = static_cast<char>(bad[500] ^ 1);
@@ -106,7 +106,7 @@ TEST_F(FailureReasonsTest, EveryFailingRunSaysWhyOnStandardErrorWithQuiet) {
 }
 
 TEST_F(FailureReasonsTest, ARunThatSucceedsKeepsItsStandardErrorAsItWas) {
-  const std::string valid = BytesOf(ConfigBuilder().Byte(kCMenus, 30).Build());
+  const std::string valid = BytesOf(ConfigBuilder().Separators().Byte(kCMenus, 30).Build());
   WriteFile("CORVANE.CFG", valid);
   // A keyword without a setting is no error: no line for it.
   WriteFile("T.TXT", "UseComposer 1\r\n---------------------\r\nC_Menus 300\r\n");

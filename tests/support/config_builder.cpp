@@ -51,6 +51,10 @@ ConfigBuilder& ConfigBuilder::Lines(std::string_view text) {
   return *this;
 }
 
+ConfigBuilder& ConfigBuilder::Separators() {
+  return Lines("DateSep .\nTimeSep :\nDecimalSep ,\nThousandSep .\n");
+}
+
 config::ConfigRecord ConfigBuilder::Build() const {
   config::ConfigRecord record = record_;
   config::StoreCheck(record);

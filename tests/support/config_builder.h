@@ -25,6 +25,9 @@ class ConfigBuilder {
   ConfigBuilder& EncryptionMark(std::uint8_t value);
   // Settings given as text-file lines (each LF taken as CR LF), stored as the import stores them.
   ConfigBuilder& Lines(std::string_view text);
+  // The date, time, decimal and thousands separators `.`, `:`, `,` and `.`, as a configuration
+  // the program wrote holds them: a block of zeros holds them empty, which the export warns of.
+  ConfigBuilder& Separators();
 
   // The block with its check value computed.
   config::ConfigRecord Build() const;

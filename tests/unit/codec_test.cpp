@@ -606,7 +606,7 @@ TEST(CodecFlags, AFlagIsReadByTheCapitalsOfItsCharacters) {
     for (char c : word) capitals.push_back(text::UpperChar(c));
     config::ConfigRecord record;
     record.SetByte(1804, 7);
-    const bool clean = config::StoreValue(record, *target.line, target.element, " " + word);
+    const bool clean = config::StoreValue(record, *target.line, target.element, " " + word).clean;
     EXPECT_EQ(record.Byte(1804), capitals == "TRUE" ? 1 : 0) << word;
     EXPECT_EQ(clean, capitals == "TRUE" || capitals == "FALSE") << word;
   }

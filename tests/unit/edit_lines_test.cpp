@@ -115,6 +115,7 @@ TEST(EditLinesTest, AUtf8TextIsReadAsTheImportReadsIt) {
 TEST(EditLinesTest, TheExportForAnEditKeepsAValuesLineEndInsideItsLine) {
   for (const char breaker : {'\r', '\n', '\x1A'}) {
     const config::ConfigRecord record = testing::ConfigBuilder()
+                                            .Separators()
                                             .Lines("C_Menus 30\n")
                                             .Text(16145, std::string("Harbour") + breaker + "old")
                                             .Build();

@@ -30,6 +30,7 @@ constexpr std::size_t kHeaderText = 16145;
 // stands for it; every other line is the export's but for the head's words on the import.
 TEST(EditTextTest, AValueThatWouldNotComeBackStandsAsACommentForItsSetting) {
   const config::ConfigRecord record = testing::ConfigBuilder()
+                                          .Separators()
                                           .Lines("C_Menus 30\n")
                                           .Text(kUploadPath, "C:\\MY FILES")
                                           .Text(kHeaderText, "a\x01z")

@@ -126,8 +126,13 @@ const std::vector<Row>& Table() {
        kUArtSettings, Bytes({0xE8, 3, 0, 0, 0, 0})},
       {"Device__1 1 0 Desk_modem 57600", "Device__1: 19 values of 23 missing, stored empty or 0",
        kDevice1, Bytes({1, 0, 10, 'D', 'e', 's', 'k', ' ', 'm', 'o', 'd', 'e', 'm'})},
-      // ... but trailing texts left out do not warn.
-      {"External__1 ABCD", "", kExternal1, Bytes({4, 'A', 'B', 'C', 'D', 0})},
+      // ... and so do texts, where the export wrote a word for them; the blank that ends the
+      // export's line when its last text is empty gives that text, empty.
+      {"External__1 ABCD", "External__1: 1 value of 2 missing, stored empty or 0", kExternal1,
+       Bytes({4, 'A', 'B', 'C', 'D', 0})},
+      {"External__1 ABCD ", "", kExternal1, Bytes({4, 'A', 'B', 'C', 'D', 0})},
+      {"External__1", "External__1: 2 values of 2 missing, stored empty or 0", kExternal1,
+       Bytes({0, 'Z', 'Z', 'Z', 'Z', 0})},
       // HexBytes: the same digits in any case.
       {"Z_Signature 0a1B", "", kSignature, Bytes({2, 0x0A, 0x1B})},
       {"Z_Signature 0a1", R"(Z_Signature: "0a1" stored as 0A)", kSignature, Bytes({1, 0x0A})},

@@ -2,7 +2,7 @@
 // StoreValue, which reads a line's words by kind in one pass, stores what the words read one by
 // one give when each is handed to its kind's row, for every setting of the catalogue and lines
 // of every shape: the same bytes, and clean exactly when every word was taken cleanly, none was
-// too long, none that matters was missing and none was left over.
+// too long, none was missing where the export wrote a word and none was left over.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -18,32 +18,49 @@
 namespace dravlo::config {
 namespace {
 
-// The value rule stated word by word, through the rows.
-bool StoreWordByWord(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
+// Whether the export writes a word for token `token` of the element: always for a kind other
+// than a text or a byte run, else where the import reads a word from its text.
+bool WritesWord(const ConfigRecord& record, const Row& row, int element, std::size_t token) {
+  const ValueClass shape = TraitsOf(row.tokens[token].field).valueClass;
+  if (shape != ValueClass::Text && shape != ValueClass::ByteRun) return true;
+  std::string written;
+  AppendTokenText(record, row, element, token, written);
+  return !text::WordAt(written, 1).empty();
+}
+
+// The value rule stated word by word, through the rows. A value left out is missing where the
+// export wrote a word for it before, but for the first one left out after a word when the line
+// ends in a blank and the value it stores is written as nothing.
+Stored StoreWordByWord(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
   const std::size_t base = row.ElementOffset(element);
   if (!row.IsMultiToken()) {
     const Field& field = row.single.field;
     const std::size_t at = base + row.single.offset;
     if (row.source == Source::RestOfLine)
-      return TraitsOf(field).read(record, at, field, Place::Alone, text::TrimLeft(rest));
+      return {TraitsOf(field).read(record, at, field, Place::Alone, text::TrimLeft(rest))};
     const std::string_view value = text::WordAt(rest, 1);
     const bool clean = TraitsOf(field).read(record, at, field, Place::Alone, value);
-    return clean && value.size() < text::kMaxWordLength && text::WordAt(rest, 2).empty();
+    return {clean && value.size() < text::kMaxWordLength && text::WordAt(rest, 2).empty()};
   }
   const std::string words =
       row.dollarsDropped ? text::DropChars(rest, text::CharSet("$")) : std::string(rest);
-  bool clean = true;
-  int k = 1;
-  for (const Token& token : row.tokens) {
-    const std::string_view word = text::WordAt(words, k++);
-    const ValueClass shape = TraitsOf(token.field).valueClass;
-    const bool missingMatters = shape != ValueClass::Text && shape != ValueClass::ByteRun;
+  Stored stored;
+  for (std::size_t i = 0; i < row.tokens.size(); ++i) {
+    const Token& token = row.tokens[i];
+    const std::string_view word = text::WordAt(words, static_cast<int>(i) + 1);
+    const bool hadWord = WritesWord(record, row, element, i);
     if (!TraitsOf(token.field)
              .read(record, base + token.offset, token.field, Place::InRecord, word) ||
-        word.size() >= text::kMaxWordLength || (word.empty() && missingMatters))
-      clean = false;
+        word.size() >= text::kMaxWordLength)
+      stored.clean = false;
+    const bool firstLeftOut = i > 0 && !text::WordAt(words, static_cast<int>(i)).empty();
+    const bool givenAsNothing =
+        firstLeftOut && words.ends_with(' ') && !WritesWord(record, row, element, i);
+    if (word.empty() && hadWord && !givenAsNothing) stored.wordsMissing = true;
   }
-  return clean && text::WordAt(words, k).empty();
+  stored.clean = stored.clean && !stored.wordsMissing &&
+                 text::WordAt(words, static_cast<int>(row.tokens.size()) + 1).empty();
+  return stored;
 }
 
 // Lines of the words the export writes for the element in `block` and of words of every shape
@@ -133,9 +150,12 @@ TEST(StoreValue, StoresWhatTheWordsReadOneByOneThroughTheRowsStore) {
       for (const std::string& rest : Rests(start, row, element, random)) {
         ConfigRecord stored = start;
         ConfigRecord byWords = start;
-        const bool clean = StoreValue(stored, row, element, rest);
-        const bool cleanByWords = StoreWordByWord(byWords, row, element, rest);
-        ASSERT_EQ(clean, cleanByWords) << "keyword " << row.keyword << " \"" << rest << "\"";
+        const Stored taken = StoreValue(stored, row, element, rest);
+        const Stored takenByWords = StoreWordByWord(byWords, row, element, rest);
+        ASSERT_EQ(taken.clean, takenByWords.clean)
+            << "keyword " << row.keyword << " \"" << rest << "\"";
+        ASSERT_EQ(taken.wordsMissing, takenByWords.wordsMissing)
+            << "keyword " << row.keyword << " \"" << rest << "\"";
         ASSERT_TRUE(stored == byWords) << "keyword " << row.keyword << " \"" << rest << "\"";
       }
     }
