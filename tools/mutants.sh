@@ -29,7 +29,11 @@ jobs=${MUTANT_JOBS:-8}
 # One mutant per line: file :: sed expression :: what it breaks.
 mutants() {
   cat <<'EOF'
-src/config/codec.cpp :: s/^\(bool StoreValue(.*\) {$/\1 { return true;/ :: StoreValue does nothing
+src/config/codec.cpp :: s/^\(Stored StoreValue(.*\) {$/\1 { return {};/ :: StoreValue does nothing
+src/config/codec.cpp :: s/^      stored.wordsMissing = true;$/      stored.wordsMissing = false;/ :: a record line short of its export's words never warns
+src/config/codec.cpp :: s/first > 0 \&\& rest.ends_with(kBlank)/first > 0 \&\& !rest.empty()/ :: an empty last text given without the export's blank before it
+src/config/codec.cpp :: s/first > 0 \&\& rest.ends_with(kBlank)/false \&\& rest.ends_with(kBlank)/ :: the export's blank before an empty last text not taken as giving it
+src/textfile/export_check.cpp :: s/ : written != again;/ : !written.empty() \&\& written != again;/ :: an empty separator exported without a warning
 src/config/sections/fax.h :: s/\(FaxInitStr, 16065, PlainText(20)\), Source::RestOfLine/\1/ :: FaxInitStr read as its first word
 src/config/sections/fax.h :: s/\(FaxDialPrefix, 16086, PlainText(30)\), Source::RestOfLine/\1/ :: FaxDialPrefix read as its first word
 src/config/sections/host.h :: s/{112, kBool}/{@, kBool}/;s/{113, kBool}/{112, kBool}/;s/{@, kBool}/{113, kBool}/ :: two flags of the user record swapped
