@@ -6,12 +6,13 @@
 
 namespace dravlo::config::kinds {
 
-std::uint32_t HexWordValue(std::string_view word, int digits, bool& clean) {
+WordValue HexWordValue(std::string_view word, int digits) {
   const std::string_view given = !word.empty() && word.front() == '$' ? word.substr(1) : word;
-  clean = !given.empty() && given.size() <= static_cast<std::size_t>(digits) &&
-          AllOf(given, IsHexDigit);
-  return text::HexValue(clean ? given
-                              : std::string_view(text::DropChars(word, text::CharSet("$"))));
+  const bool clean = !given.empty() && given.size() <= static_cast<std::size_t>(digits) &&
+                     AllOf(given, IsHexDigit);
+  return {
+      text::HexValue(clean ? given : std::string_view(text::DropChars(word, text::CharSet("$")))),
+      clean};
 }
 
 bool SameHex(std::string_view given, std::string_view written) {

@@ -20,7 +20,7 @@ namespace kinds {
 
 // The value `word` stores: its digits after an optional `$`, clean when they are at most
 // `digits` hexadecimal ones; otherwise what is left once every `$` is deleted, by the value rule.
-std::uint32_t HexWordValue(std::string_view word, int digits, bool& clean);
+WordValue HexWordValue(std::string_view word, int digits);
 // The same value once every `$` is deleted: digits in any case, leading zeros free.
 bool SameHex(std::string_view given, std::string_view written);
 std::string HexForm(int digits);
@@ -46,9 +46,9 @@ struct Hex : NoReadInPlace, AlwaysComesBack {
 
   static bool read(ConfigRecord& record, std::size_t at, const Field&, Place,
                    std::string_view word) {
-    bool clean = false;
-    StoreAt<Stored>(record, at, HexWordValue(word, kHexDigits, clean));
-    return clean;
+    const WordValue value = HexWordValue(word, kHexDigits);
+    StoreAt<Stored>(record, at, value.value);
+    return value.clean;
   }
 
   static bool same(std::string_view given, std::string_view written, const Field&, Place) {

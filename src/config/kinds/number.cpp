@@ -22,9 +22,9 @@ bool IsCanonicalNumber(std::string_view word, NumberRange range) {
 
 }  // namespace
 
-std::int64_t OtherNumberValue(std::string_view word, NumberRange range, bool& clean) {
-  clean = IsCanonicalNumber(word, range);
-  return range.isSigned ? text::SignedNumberValue(word) : std::int64_t{text::NumberValue(word)};
+WordValue OtherNumberValue(std::string_view word, NumberRange range) {
+  return {range.isSigned ? text::SignedNumberValue(word) : std::int64_t{text::NumberValue(word)},
+          IsCanonicalNumber(word, range)};
 }
 
 bool SameNumber(std::string_view given, std::string_view written, bool isSigned) {

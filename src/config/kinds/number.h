@@ -42,8 +42,8 @@ struct NumberRange {
 };
 
 // Any word but a short one of digits: the value rule's leading digit run, and clean only for the
-// export's own form in range (config/kinds/number.cpp). Returns the value to store.
-std::int64_t OtherNumberValue(std::string_view word, NumberRange range, bool& clean);
+// export's own form in range (config/kinds/number.cpp).
+WordValue OtherNumberValue(std::string_view word, NumberRange range);
 // The same number: digits only (and one leading minus in a signed field), leading zeros free.
 bool SameNumber(std::string_view given, std::string_view written, bool isSigned);
 std::string NumberRangeText(NumberRange range);
@@ -83,9 +83,9 @@ struct Number : AlwaysComesBack {
       StoreAt<Stored>(record, at, value);
       return value >= kLowest && value <= kHighest;
     }
-    bool clean = false;
-    StoreAt<Stored>(record, at, OtherNumberValue(word, kRange, clean));
-    return clean;
+    const WordValue other = OtherNumberValue(word, kRange);
+    StoreAt<Stored>(record, at, other.value);
+    return other.clean;
   }
 
   // A number of one to nine digits without a leading zero (or the one digit 0), with a `-`

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A number of one, two or four bytes in the block, by the C++ type that holds it: what the number
-// kinds and the hexadecimal kinds store and write.
+// kinds and the hexadecimal kinds store and write, and the value their readers make of a word.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,13 @@
 #include "config/record.h"
 
 namespace dravlo::config::kinds {
+
+// A value to store, and whether its word was taken cleanly. Returned by value (in registers): a
+// reader that handed a flag of its own to a call would get the stack protector's check.
+struct WordValue {
+  std::int64_t value;
+  bool clean;
+};
 
 // The value at `at`, read as a `Stored`: little-endian, signed where the type is.
 template <typename Stored>
