@@ -81,20 +81,14 @@ inline std::string CheckExport(std::span<const std::uint8_t> data) {
 
   // The export names every line an import would not take back as written: when it names none
   // (and the head's version text neither splits a line nor runs into the settings), the text
-  // imports and exports again unchanged, but for the one loss no text can show, an empty
-  // separator coming back as its blank.
+  // imports and exports again unchanged.
   const std::string_view version = record.Text(config::kVersionTextOffset);
   if (textfile::ExportWarnings(record).empty() &&
       version.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos &&
       version.size() < testing::HeaderSize() - config::kVersionTextOffset) {
-    config::ConfigRecord separators = record;
-    for (const testing::NamedField& field : testing::NamedFields())
-      if (field.token->field.form == config::TextForm::Separator &&
-          separators.Text(field.offset).empty())
-        separators.SetText(field.offset, 1, " ");
-    if (const std::string again = Export(back); again != Export(separators))
+    if (const std::string again = Export(back), before = Export(record); again != before)
       return "the export warned of no line, but its text exports otherwise once imported: " +
-             testing::FirstDifferentLine(Export(separators), again);
+             testing::FirstDifferentLine(before, again);
   }
 
   // A line the check takes on trust, without importing it, imported alone into a copy of the
