@@ -4,7 +4,9 @@
 //   chunks of 1 to 4 bytes and of a size the input picks, the chunks lent by the source or copied
 //   from it (as from a file), stores the same block and reports the same events in the same order
 //   (lines, unknown and fieldless keywords, lines that do not convert and why, settings stored,
-//   warnings);
+//   warnings); the lines reported as not converting are exactly those whose kept part (a
+//   byte-order mark dropped from the first) has no code-page form, where a line cut at the
+//   kept length may end inside a character;
 // - the input taken as code-page text and written as UTF-8 converts back to the input, and
 //   imported as a UTF-8 text stores and reports what the input imported as a code-page text
 //   does; a UTF-8 text that converts to the code page is written as UTF-8 as itself again;
@@ -65,13 +67,19 @@ class EventLog final : public textfile::ImportObserver {
   }
   void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
                          const text::Utf8Problem& problem) override {
-    Add("unconvertible " + std::to_string(counter) + " " + std::to_string(lineNumber) + " " +
-        std::to_string(static_cast<int>(problem.kind)) + " " + std::to_string(problem.byte) + " " +
-        std::to_string(static_cast<std::uint32_t>(problem.character)) + " " +
-        std::to_string(problem.offset) + " [" + std::string(line) + "]");
+    unconvertible.push_back(std::to_string(lineNumber) + " " + ProblemText(problem));
+    Add("unconvertible " + std::to_string(counter) + " " + unconvertible.back() + " [" +
+        std::string(line) + "]");
+  }
+
+  static std::string ProblemText(const text::Utf8Problem& problem) {
+    return std::to_string(static_cast<int>(problem.kind)) + " " + std::to_string(problem.byte) +
+           " " + std::to_string(static_cast<std::uint32_t>(problem.character)) + " " +
+           std::to_string(problem.offset);
   }
 
   std::vector<std::string> events;
+  std::vector<std::string> unconvertible;  // line number and problem
 
  private:
   void Add(std::string event) { events.push_back(std::move(event)); }
@@ -105,6 +113,30 @@ inline LoggedImport ImportLogged(textfile::ChunkSource& source, std::size_t chun
   imported.result =
       textfile::ImportLines(imported.record, source, &imported.log, chunkSize, encoding);
   return imported;
+}
+
+// The lines of a UTF-8 text that have no code-page form, worked out here on their own: a line
+// ends at CR, CR LF or an LF after no CR, a Ctrl-Z ends the text; of a line its first 65,536
+// bytes are kept, the byte-order mark dropped from the first; a comment is not converted.
+inline std::vector<std::string> ExpectedUnconvertible(std::string_view text) {
+  std::vector<std::string> found;
+  std::size_t at = 0;
+  std::string converted;
+  for (std::uint64_t number = 1; at < text.size() && text[at] != '\x1A'; ++number) {
+    const std::size_t end =
+        std::min(text.find_first_of(std::string_view("\r\n\x1A", 3), at), text.size());
+    const bool cut = end - at > textfile::kMaxWholeLineLength;
+    std::string_view line = text.substr(at, std::min(end - at, textfile::kMaxWholeLineLength));
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    const bool comment = !line.empty() && (line.front() == '%' || line.front() == ';');
+    if (!comment)
+      if (const text::Utf8Problem problem = text::Utf8ToCodePage(line, converted, cut))
+        found.push_back(std::to_string(number) + " " + EventLog::ProblemText(problem));
+    if (end == text.size() || text[end] == '\x1A') break;
+    at = end + 1;
+    if (text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+  }
+  return found;
 }
 
 // Whether `text` is well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF)
@@ -194,6 +226,8 @@ inline std::string CheckUtf8(std::span<const std::uint8_t> data) {
              std::to_string(reading.size) + " bytes imports otherwise than read whole";
   }
   if (whole.result.readError != 0) return "a text in memory reported a read error";
+  if (whole.log.unconvertible != ExpectedUnconvertible(input))
+    return "the lines reported as not converting are not those that do not";
 
   // The input as code-page text, in UTF-8: it comes back, and imports as the input does.
   std::string asUtf8;

@@ -90,9 +90,10 @@ class Import {
     if (number_ == 1 && physical.starts_with(kByteOrderMark))
       physical.remove_prefix(kByteOrderMark.size());
     if (IsComment(physical)) return true;
-    // A line the reader cut short may end inside a character.
-    const bool cut = physical.size() >= kMaxWholeLineLength;
-    if (const text::Utf8Problem problem = text::Utf8ToCodePage(physical, converted_, cut)) {
+    // A line the reader cut short may end inside a character (its length tells nothing: the
+    // line may have been as long as is kept, or lost its byte-order mark).
+    if (const text::Utf8Problem problem =
+            text::Utf8ToCodePage(physical, converted_, lines_.Cut())) {
       if (observer_ != nullptr) observer_->UnconvertibleLine(counter_, number_, physical, problem);
       result_.allFound = false;
       return false;

@@ -43,6 +43,8 @@ void LineReader::Keep(const char* from, const char* to) {
 }
 
 void LineReader::NoteCut(const char* from, const char* to) {
+  if (from == to) return;
+  cut_ = true;
   if (!cutText_) cutText_ = std::any_of(from, to, [](char c) { return c != ' ' && c != '\t'; });
 }
 
@@ -73,6 +75,7 @@ LineReader::Result LineReader::NextInGeneral(std::string_view& line) {
   kept_.clear();
   controls_ = false;
   cutText_ = false;
+  cut_ = false;
   while (true) {
     if (at_ == end_ && !Refill()) {
       if (error_ != 0) return Result::ReadError;

@@ -38,6 +38,8 @@ class LineReader {
   // Whether the part of the last line beyond its first 65,536 characters, which is skipped,
   // held more than blanks and tabs.
   bool CutText() const { return cutText_; }
+  // Whether the last line was longer than is kept, so that it ends where it was cut off.
+  bool Cut() const { return cut_; }
   // The error number of the read that failed.
   int Error() const { return error_; }
 
@@ -73,6 +75,7 @@ class LineReader {
   bool endedByCtrlZ_ = false;
   bool ctrlZStartedLine_ = false;
   bool cutText_ = false;  // the skipped part of the line held more than blanks and tabs
+  bool cut_ = false;      // the line was longer than is kept
   int error_ = 0;
 };
 
@@ -101,6 +104,7 @@ inline LineReader::Result LineReader::Next(std::string_view& line) {
     if (stop != end_ && *stop != kEndOfFile && length <= kMaxWholeLineLength) {
       controls_ = controls;
       cutText_ = false;
+      cut_ = false;
       PassLineEnd(stop);
       line = std::string_view(start, length);
       return Result::Line;
