@@ -88,6 +88,7 @@ src/platform/console.cpp :: s/: interactive_ ? text::ShownAs::Caret/: interactiv
 src/text/codepage.cpp :: s/    if (code >= 128 \&\& code < 160) {/    if (false) {/ :: the 8-bit controls sent raw to a terminal
 src/textfile/import.cpp :: s/    const std::string_view line = physical.substr(0, kMaxLineLength);/    const std::string_view line = physical;/ :: a line's keyword looked for past its 255th character
 src/textfile/import.cpp :: s/  return !line.empty() \&\& (line.front() == '%' || line.front() == ';');/  return !line.empty() \&\& line.front() == '%';/ :: a line starting with ';' read as a setting
+src/textfile/import.cpp :: s/Utf8ToCodePage(physical, converted_, lines_.Cut())/Utf8ToCodePage(physical, converted_, physical.size() >= kMaxWholeLineLength)/ :: a UTF-8 line taken as cut by its length
 src/platform/editor.cpp :: s/^    kill(child, signal);$/    (void)child;/ :: a signal the run receives not passed to the editor
 src/platform/editor.cpp :: s/\*?\[#~=%/*?[#~%/ :: an editor value with an assignment executed without the shell
 src/platform/edited_text.cpp :: s/fchmod(own_.Fd(), S_IRWXU)/fchmod(own_.Fd(), S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH)/ :: the edit's private directory open to others
