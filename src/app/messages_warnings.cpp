@@ -32,7 +32,10 @@ std::string WarningPlace(std::string_view typedName, std::uint64_t line) {
 }
 
 void AppendUnknownKeyword(std::string_view word, std::string_view nearest, std::string& out) {
-  out.append("unknown keyword ").append(word);
+  // The word is the line's, whatever it holds: its control characters as carets, as a quoted
+  // value's, so that the warning stays one line that controls no terminal.
+  out.append("unknown keyword ");
+  text::AppendCaretControls(word, out, text::Tab::Kept);
   parts::AppendSuggestion(nearest, out);
 }
 

@@ -155,5 +155,30 @@ TEST_F(TerminalTest, AWarningIsOneLineWhereverItGoes) {
   }
 }
 
+// The word of a line that names no setting is the line's, whatever it holds: its warning on
+// standard error shows the word's control characters in caret notation, to a pipe as on a
+// terminal, in the C locale and a UTF-8 one (the echo after "Error in Line" keeps its own rule).
+TEST_F(TerminalTest, AnUnknownKeywordsWarningIsOneLineWhereverItGoes) {
+  if (ToolPath("script").empty() || ToolPath("sh").empty())
+    GTEST_SKIP() << "script(1) (util-linux) is missing; it gives the binary a terminal";
+  WriteFile("CORVANE.CFG", BytesOf(ConfigBuilder().Build()));
+  WriteFile("CONFIG.TXT", "C_Menux\x1B[31m\x7F 3\r\n");
+  const std::string warning = "dravlo: CONFIG.TXT:1: unknown keyword C_Menux^[[31m^?";
+  for (const std::string locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    RunOptions options;
+    options.environment = {{"LC_ALL", locale}};
+    const RunResult piped = Run({"-q", "I"}, options);
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_NE(piped.errors.find(warning + "\n"), std::string::npos) << piped.errors;
+    EXPECT_EQ(std::count_if(piped.errors.begin(), piped.errors.end(),
+                            [](char b) { return b != '\n' && text::IsControl(b); }),
+              0)
+        << piped.errors;
+    const RunResult shown = RunOnATerminal({"-q", "I"}, options);
+    EXPECT_NE(shown.output.find(warning + "\r\n"), std::string::npos) << shown.output;
+  }
+}
+
 }  // namespace
 }  // namespace dravlo::testing
