@@ -56,6 +56,8 @@ std::string NotShown(std::string_view keyword, char breaker, std::string_view va
       line += "it holds a Ctrl-Z";
       break;
     default:
+      // An empty value (a separator's) would leave nothing after the colon to see.
+      if (value.empty()) return line + "it is empty and would not come back as written";
       line += "it would not come back as written";
       break;
   }

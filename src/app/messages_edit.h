@@ -49,7 +49,7 @@ std::string EditHead(std::string_view configName);
 inline constexpr std::size_t kEditHeadLines = 6;
 // A setting the text cannot carry, in place of its line: why, and its value with every control
 // character in caret notation. `breaker` is the CR, LF or Ctrl-Z it holds, or 0 for a value an
-// import would not take back as written.
+// import would not take back as written (an empty one, a separator's, is said to be empty).
 std::string NotShown(std::string_view keyword, char breaker, std::string_view value);
 
 // The kept text, when an edit ends without saving what the user changed; alone where the file of

@@ -61,6 +61,22 @@ TEST(EditTextTest, AValueThatWouldNotComeBackStandsAsACommentForItsSetting) {
       0);
 }
 
+// An empty separator, which an import takes back as a blank, says so in its comment rather
+// than ending it in an empty value.
+TEST(EditTextTest, AnEmptySeparatorsCommentSaysItIsEmpty) {
+  constexpr std::size_t kDateSep = 989;
+  const config::ConfigRecord record =
+      testing::ConfigBuilder().Separators().Lines("C_Menus 30\n").Text(kDateSep, "").Build();
+  const app::EditBase base =
+      app::BaseText(record, "CORVANE.CFG", kDate, text::TextEncoding::CodePage865);
+  const std::vector<std::string> exported =
+      textfile::CutLines(textfile::ExportText(record, "CORVANE.CFG", "CONFIG.TXT", kDate));
+  const std::size_t dateSep = LineStarting(exported, "DateSep ");
+  EXPECT_EQ(base.read.lines[dateSep],
+            "% DateSep is not shown, it is empty and would not come back as written");
+  EXPECT_EQ(base.writtenFor[dateSep], textfile::LookupWord("DateSep"));
+}
+
 // After a conflict the next round starts from the configuration as it was then: every line the
 // user left is written anew from it (a setting shown as a comment before as its line now), the
 // user's other change stays, the conflicting setting shows the saved value below its note, and
