@@ -31,8 +31,9 @@ mutants() {
   cat <<'EOF'
 src/config/codec.cpp :: s/^\(Stored StoreValue(.*\) {$/\1 { return {};/ :: StoreValue does nothing
 src/config/codec.cpp :: s/^      stored.wordsMissing = true;$/      stored.wordsMissing = false;/ :: a record line short of its export's words never warns
-src/config/codec.cpp :: s/first > 0 \&\& rest.ends_with(kBlank)/first > 0 \&\& !rest.empty()/ :: an empty last text given without the export's blank before it
-src/config/codec.cpp :: s/first > 0 \&\& rest.ends_with(kBlank)/false \&\& rest.ends_with(kBlank)/ :: the export's blank before an empty last text not taken as giving it
+src/config/codec.cpp :: s/first > 0 \&\& rest.ends_with(exportsEnd)/first > 0 \&\& (!rest.empty() || rest.ends_with(exportsEnd))/ :: an empty last text given without the export's blank before it
+src/config/codec.cpp :: s/first > 0 \&\& rest.ends_with(exportsEnd)/false \&\& rest.ends_with(exportsEnd)/ :: the export's blank before an empty last text not taken as giving it
+src/config/codec.cpp :: s/row.trailing == Trailing::Blank ? "  " : " "/" "/ :: a user line ending in one blank takes its last text as given empty
 src/textfile/export_check.cpp :: s/ : written != again;/ : !written.empty() \&\& written != again;/ :: an empty separator exported without a warning
 src/config/sections/fax.h :: s/\(FaxInitStr, 16065, PlainText(20)\), Source::RestOfLine/\1/ :: FaxInitStr read as its first word
 src/config/sections/fax.h :: s/\(FaxDialPrefix, 16086, PlainText(30)\), Source::RestOfLine/\1/ :: FaxDialPrefix read as its first word

@@ -91,12 +91,14 @@ namespace {
 // Stores the values from token `first` on, which a record line leaves out (each as an empty
 // word), after values taken as `clean` says, and finds whether the line so loses a word of the
 // element's export as it stood. The export ends a line whose last value it writes as nothing (an
-// empty text or byte run) with the blank before it: a line that ends in that blank after a word
-// gives that value, as nothing. Apart from StoreTokens, whose loop a full line does not leave.
+// empty text or byte run) with the blank before it, and the line of a record whose every line
+// ends in a blank with that blank too: a line that ends so after a word gives that value, as
+// nothing. Apart from StoreTokens, whose loop a full line does not leave.
 [[gnu::noinline]] Stored StoreLeftOut(ConfigRecord& record, const Row& row, std::size_t base,
                                       std::size_t first, std::string_view rest, bool clean) {
   Stored stored{clean, false};
-  const bool blankAfterWord = first > 0 && rest.ends_with(kBlank);
+  const std::string_view exportsEnd = row.trailing == Trailing::Blank ? "  " : " ";
+  const bool blankAfterWord = first > 0 && rest.ends_with(exportsEnd);
   for (std::size_t i = first; i < row.tokens.size(); ++i) {
     const Field& field = row.tokens[i].field;
     const std::size_t at = base + row.tokens[i].offset;

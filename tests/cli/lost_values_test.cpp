@@ -211,5 +211,31 @@ TEST_F(LostValuesTest, OnlyAnEmptySeparatorWarnsOnExportAndItsImportStaysSilent)
   }
 }
 
+// The user record ends every line in a blank, so its export of an empty last text ends in two
+// blanks: a line that ends in one after its last word has left out a last text that held one,
+// and warns; the export's own line, with its two, gives that text empty and says nothing.
+TEST_F(LostValuesTest, AUserLineEndingInOneBlankHasLeftItsLastTextOut) {
+  const std::string head =
+      "User__1 Kari Kari Harbour north False False False False False False "
+      "False False False False Bergen 2:236/12.5 False 1 3";
+  const std::string original =
+      BytesOf(ConfigBuilder().Separators().Lines(head + " Sysop\n").Build());
+  struct Case {
+    std::string end;
+    bool warns;
+  };
+  for (const Case& c : {Case{" ", true}, Case{"  ", false}, Case{"", true}}) {
+    SCOPED_TRACE("ends in \"" + c.end + "\"");
+    WriteFile("CORVANE.CFG", original);
+    WriteFile("CONFIG.TXT", head + c.end + "\r\n");
+    const RunResult strict = Run({"-q", "--strict", "I"});
+    EXPECT_EQ(strict.errors, c.warns ? "dravlo: CONFIG.TXT:1: User__1: 1 value of 20 missing, "
+                                       "stored empty or 0\n"
+                                       "dravlo: --strict: 1 warning, nothing written\n"
+                                     : "");
+    EXPECT_EQ(strict.exitCode, c.warns ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace dravlo::testing

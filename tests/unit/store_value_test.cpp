@@ -30,7 +30,8 @@ bool WritesWord(const ConfigRecord& record, const Row& row, int element, std::si
 
 // The value rule stated word by word, through the rows. A value left out is missing where the
 // export wrote a word for it before, but for the first one left out after a word when the line
-// ends in a blank and the value it stores is written as nothing.
+// ends as the export's line does (in a blank, in two where every line ends in a blank) and the
+// value it stores is written as nothing.
 Stored StoreWordByWord(ConfigRecord& record, const Row& row, int element, std::string_view rest) {
   const std::size_t base = row.ElementOffset(element);
   if (!row.IsMultiToken()) {
@@ -54,8 +55,9 @@ Stored StoreWordByWord(ConfigRecord& record, const Row& row, int element, std::s
         word.size() >= text::kMaxWordLength)
       stored.clean = false;
     const bool firstLeftOut = i > 0 && !text::WordAt(words, static_cast<int>(i)).empty();
-    const bool givenAsNothing =
-        firstLeftOut && words.ends_with(' ') && !WritesWord(record, row, element, i);
+    const bool givenAsNothing = firstLeftOut &&
+                                words.ends_with(row.trailing == Trailing::Blank ? "  " : " ") &&
+                                !WritesWord(record, row, element, i);
     if (word.empty() && hadWord && !givenAsNothing) stored.wordsMissing = true;
   }
   stored.clean = stored.clean && !stored.wordsMissing &&
