@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "config/kinds.h"
 #include "config/value_kinds.h"
 #include "config/value_readers.h"
 #include "text/strings.h"
@@ -22,7 +23,7 @@ using value_text::PlaceIn;
                                               const Field& field) {
   const ValueClass shape = TraitsOf(field).valueClass;
   if (shape != ValueClass::Text && shape != ValueClass::ByteRun) return true;
-  char written[2 * 255];  // a byte run of 255 bytes, the longest a text or a byte run writes
+  char written[kLongestValueText];
   const char* const end = PutValue(record, at, field, Place::InRecord, written);
   return std::string_view(written, static_cast<std::size_t>(end - written))
              .find_first_not_of(" \t") != std::string_view::npos;

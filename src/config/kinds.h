@@ -5,6 +5,7 @@
 // (config/value_kinds.h).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -67,6 +68,13 @@ constexpr bool EveryKindComplete(std::index_sequence<kIndex...>) {
 }
 
 template <std::size_t... kIndex>
+constexpr std::size_t LongestValueText(std::index_sequence<kIndex...>) {
+  std::size_t longest = 0;
+  ((longest = std::max(longest, Kind<static_cast<FieldKind>(kIndex)>::kLongestText)), ...);
+  return longest;
+}
+
+template <std::size_t... kIndex>
 constexpr std::uint32_t KindsAlwaysComingBackAsWord(std::index_sequence<kIndex...>) {
   return ((Kind<static_cast<FieldKind>(kIndex)>::kAlwaysComesBackAsWord ? 1u << kIndex : 0u) | ...);
 }
@@ -75,6 +83,10 @@ constexpr std::uint32_t KindsAlwaysComingBackAsWord(std::index_sequence<kIndex..
 
 static_assert(detail::EveryKindComplete(std::make_index_sequence<kFieldKindCount>{}),
               "every FieldKind has its Kind, with each constant and function of CompleteKind");
+
+// The most characters any kind's `put` writes for any field: room on the stack for any value.
+inline constexpr std::size_t kLongestValueText =
+    detail::LongestValueText(std::make_index_sequence<kFieldKindCount>{});
 
 // The kinds whose `kAlwaysComesBackAsWord` holds, one bit each by FieldKind: the export asks for
 // every value it writes, and a constant is cheaper than the row.

@@ -8,9 +8,6 @@
 namespace dravlo::config {
 namespace {
 
-// The most characters any kind's `put` writes; `Appended` has that room.
-constexpr std::size_t kLongestValueText = 2 * 255;
-
 // A kind's `write`: its `put` into room on the stack, appended.
 template <PutFunction kPut>
 void Appended(const ConfigRecord& record, std::size_t at, const Field& field, Place place,
@@ -24,7 +21,6 @@ void Appended(const ConfigRecord& record, std::size_t at, const Field& field, Pl
 template <FieldKind kKind>
 constexpr KindTraits RowOf() {
   using K = Kind<kKind>;
-  static_assert(K::kLongestText <= kLongestValueText, "a longest text past Appended's room");
   return {.kind = kKind,
           .valueClass = K::kValueClass,
           .typeName = K::kTypeName,

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,8 +31,6 @@ struct Hex : NoReadInPlace, AlwaysComesBack {
   static constexpr ValueClass kValueClass = ValueClass::Number;
   static constexpr std::size_t kFixedSize = sizeof(Stored);
   static constexpr bool kSigned = false;
-  static constexpr std::int64_t kLowest = 0;
-  static constexpr std::int64_t kHighest = std::numeric_limits<Stored>::max();
   static constexpr int kHexDigits = 2 * sizeof(Stored);
   static constexpr std::size_t kLongestText = 1 + kHexDigits;
   // `$` and the digits, which the reader takes back as they are.
