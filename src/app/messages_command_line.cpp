@@ -80,20 +80,19 @@ std::string Why(std::string_view reason) {
 }
 
 std::string UnknownOption(std::string_view option) {
-  return "dravlo: unknown option " + std::string(option) + "\n";
+  return Why("unknown option " + std::string(option));
 }
 std::string OptionNeedsValue(std::string_view option) {
-  return "dravlo: option " + std::string(option) + " needs a value\n";
+  return Why("option " + std::string(option) + " needs a value");
 }
 std::string OptionTakesNoValue(std::string_view option) {
-  return "dravlo: option " + std::string(option) + " takes no value\n";
+  return Why("option " + std::string(option) + " takes no value");
 }
 std::string UnknownEncoding(std::string_view value) {
-  return "dravlo: unknown encoding " + std::string(value) + " (CP865 or UTF-8)\n";
+  return Why("unknown encoding " + std::string(value) + " (CP865 or UTF-8)");
 }
 std::string OptionDoesNotApply(std::string_view option, std::string_view command) {
-  return "dravlo: option " + std::string(option) + " does not apply to " + std::string(command) +
-         "\n";
+  return Why("option " + std::string(option) + " does not apply to " + std::string(command));
 }
 std::string UnknownCommand(std::string_view word) {
   return Why("unknown command " + std::string(word));

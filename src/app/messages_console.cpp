@@ -47,8 +47,7 @@ std::string InternalError(std::string_view what) {
 }
 
 std::string SavedButConsoleFailed(std::string_view typedName, std::string_view reason) {
-  return "dravlo: " + std::string(typedName) +
-         ": saved; the console failed: " + std::string(reason) + "\n";
+  return Why(std::string(typedName) + ": saved; the console failed: " + std::string(reason));
 }
 std::string LockFileInTheWay(std::string_view lockFile, std::uint32_t owner,
                              std::string_view file) {
@@ -99,10 +98,10 @@ std::string SettingsWouldChange(std::size_t count) {
 }
 
 std::string UnknownSetting(std::string_view word, std::string_view nearest) {
-  std::string line = "dravlo: unknown setting ";
-  line.append(word.empty() ? "''" : word);
-  parts::AppendSuggestion(nearest, line);
-  return line + "\n";
+  std::string reason = "unknown setting ";
+  reason.append(word.empty() ? "''" : word);
+  parts::AppendSuggestion(nearest, reason);
+  return Why(reason);
 }
 std::string NoSetting(std::string_view keyword) {
   return Why("no setting " + std::string(keyword));

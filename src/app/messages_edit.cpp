@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/messages_command_line.h"
 #include "app/messages_parts.h"
 #include "text/codepage.h"
 
@@ -67,11 +68,11 @@ std::string NotShown(std::string_view keyword, char breaker, std::string_view va
 }
 
 std::string EditKeptText(std::string_view text) {
-  return "dravlo: your edit is kept in " + std::string(text) + "\n";
+  return Why("your edit is kept in " + std::string(text));
 }
 std::string EditKept(std::string_view text, std::string_view changes, std::string_view command) {
-  return EditKeptText(text) + "dravlo: the lines you changed are in " + std::string(changes) +
-         "\n" + "dravlo: to save them: " + std::string(command) + "\n";
+  return EditKeptText(text) + Why("the lines you changed are in " + std::string(changes)) +
+         Why("to save them: " + std::string(command));
 }
 
 std::string EditorExited(int status) {
