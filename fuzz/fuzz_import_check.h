@@ -73,6 +73,24 @@ inline ImportReport ExpectedImportReport(std::string_view text) {
   return report;
 }
 
+// Everything a warning holds, as one text (the values in brackets, so that none runs into
+// the next).
+inline std::string WarningText(const textfile::LineWarning& warning) {
+  std::string seen = std::to_string(warning.line) + " " + std::to_string(warning.keyword) + " " +
+                     std::to_string(warning.cutAt) + " " + std::to_string(warning.earlierLine) +
+                     " " + std::to_string(warning.unreadFrom) + " " +
+                     std::to_string(warning.values.missing) + " [" + warning.values.extra + "]";
+  for (const config::ValueIssue& value : warning.values.values)
+    seen.append(" ")
+        .append(std::to_string(value.token))
+        .append("[")
+        .append(value.given)
+        .append("][")
+        .append(value.stored)
+        .append("]");
+  return seen;
+}
+
 class RecordingObserver final : public textfile::ImportObserver {
  public:
   void LineRead(std::int16_t counter) override {
@@ -85,13 +103,7 @@ class RecordingObserver final : public textfile::ImportObserver {
   void FieldlessKeyword(int index) override { report.fieldless.push_back(index); }
   bool WantsWarnings() const override { return true; }
   void Warned(const textfile::LineWarning& warning) override {
-    std::string seen = std::to_string(warning.line) + " " + std::to_string(warning.keyword) + " " +
-                       std::to_string(warning.cutAt) + " " + std::to_string(warning.earlierLine) +
-                       " " + std::to_string(warning.unreadFrom) + " " +
-                       std::to_string(warning.values.missing) + " " + warning.values.extra;
-    for (const config::ValueIssue& value : warning.values.values)
-      seen.append(" ").append(std::to_string(value.token)).append(value.given).append(value.stored);
-    warnings.push_back(std::move(seen));
+    warnings.push_back(WarningText(warning));
   }
 
   ImportReport report;

@@ -50,20 +50,7 @@ class EventLog final : public textfile::ImportObserver {
   }
   bool WantsWarnings() const override { return true; }
   void Warned(const textfile::LineWarning& warning) override {
-    std::string seen = "warned " + std::to_string(warning.line) + " " +
-                       std::to_string(warning.keyword) + " " + std::to_string(warning.cutAt) + " " +
-                       std::to_string(warning.earlierLine) + " " +
-                       std::to_string(warning.unreadFrom) + " " +
-                       std::to_string(warning.values.missing) + " [" + warning.values.extra + "]";
-    for (const config::ValueIssue& value : warning.values.values)
-      seen.append(" ")
-          .append(std::to_string(value.token))
-          .append("[")
-          .append(value.given)
-          .append("][")
-          .append(value.stored)
-          .append("]");
-    Add(std::move(seen));
+    Add("warned " + WarningText(warning));
   }
   void UnconvertibleLine(std::int16_t counter, std::uint64_t lineNumber, std::string_view line,
                          const text::Utf8Problem& problem) override {
